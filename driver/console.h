@@ -1,0 +1,11 @@
+// The console: the report's texts in the console's encoding, and the key wait at the end.
+// One implementation file per platform; the build picks it.
+#pragma once
+
+// Writes a text of GBK bytes to standard output and makes it visible at once. Redirected
+// output gets the GBK bytes as they are; a terminal gets them in its own encoding.
+void console_write(const char* gbk_text);
+
+// Waits for one key press on the console itself, not on standard input, and discards it.
+// Returns at once when there is no console to read from.
+void wait_for_key();

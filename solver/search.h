@@ -1,0 +1,14 @@
+// The distance table and the exhaustive search over every tour that starts at city 0.
+#pragma once
+
+#include <cstdint>
+
+// Fills distance from cities; each product, their sum and the root rounded on its own.
+void build_distances();
+
+// The search start: every city free, no tour accepted yet, city 0 placed first.
+void start_search();
+
+// Tries every order of the free cities behind tour[0..depth-1] and keeps the shortest tour
+// in best_length and best_tour; the first of equally long tours stays.
+void search_tours(int32_t depth);

@@ -1,0 +1,169 @@
+// The distance table and the search: the small cases worked out by hand, and a differential
+// test against an independent enumeration of every tour.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../solver/search.h"
+#include "../solver/tables.h"
+
+namespace {
+
+struct point {
+    double x;
+    double y;
+};
+
+void set_cities(const std::vector<point>& points)
+{
+    std::memset(cities, 0, sizeof cities);
+    std::memset(best_tour, 0, sizeof best_tour);
+    std::memset(tour, 0, sizeof tour);
+    city_count = int32_t(points.size());
+    for (std::size_t k = 0; k < points.size(); ++k)
+        cities[k] = {points[k].x, points[k].y};
+}
+
+void run_search(const std::vector<point>& points)
+{
+    set_cities(points);
+    build_distances();
+    start_search();
+    search_tours(1);
+}
+
+std::vector<int32_t> best_order()
+{
+    return std::vector<int32_t>(best_tour, best_tour + city_count);
+}
+
+uint64_t bits(double value)
+{
+    uint64_t pattern;
+    std::memcpy(&pattern, &value, sizeof pattern);
+    return pattern;
+}
+
+TEST(search, small_cases_worked_out_by_hand)
+{
+    struct small_case {
+        std::string name;
+        std::vector<point> points;
+        double length;
+        std::vector<int32_t> order;
+    };
+    const small_case cases[] = {
+        {"one city: nothing is tried", {{5, 5}}, 1e200, {0}},
+        {"two cities: there and back", {{0, 0}, {3, 4}}, 10, {0, 1}},
+        {"3-4-5 triangle: the first of two equal tours", {{0, 0}, {3, 0}, {0, 4}}, 12, {0, 1, 2}},
+        {"unit square: the first shortest tour", {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 4, {0, 1, 3, 2}},
+        {"all on one spot", {{2, 2}, {2, 2}, {2, 2}, {2, 2}}, 0, {0, 1, 2, 3}},
+        {"negative and fractional", {{-1.5, 0}, {0, 2}, {1.5, 0}, {0, -2}}, 10, {0, 1, 2, 3}},
+        {"a long way round only", {{0, 0}, {1e200, 0}, {0, 1e200}}, 1e200, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run_search(c.points);
+        EXPECT_EQ(best_length, c.length);
+        EXPECT_EQ(best_order(), c.order);
+    }
+}
+
+TEST(search, start_value_is_the_exact_double_1e200)
+{
+    run_search({{1, 1}});
+    EXPECT_EQ(bits(best_length), 0x6974E718D7D7625Aull);
+}
+
+TEST(search, distances_are_symmetric_and_rounded_step_by_step)
+{
+    set_cities({{0.1, 0.7}, {-3.3, 2.9}, {1e-3, 1e5}});
+    build_distances();
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            if (i == j)
+                continue;
+            volatile double dx = cities[i].x - cities[j].x;
+            volatile double dy = cities[i].y - cities[j].y;
+            volatile double xx = dx * dx;
+            volatile double yy = dy * dy;
+            volatile double sum = xx + yy;
+            EXPECT_EQ(bits(distance[i][j]), bits(std::sqrt(double(sum)))) << i << " " << j;
+        }
+    }
+}
+
+// Every order of cities 1 to n-1 by std::next_permutation, each summed afresh from 0.0 left
+// to right with the closing step last; a later tour wins only when strictly shorter.
+struct reference_result {
+    double length = 1e200;
+    std::vector<int32_t> order;
+};
+
+reference_result reference_search(const std::vector<point>& points)
+{
+    int n = int(points.size());
+    auto step = [&](int a, int b) {
+        double dx = points[a].x - points[b].x;
+        double dy = points[a].y - points[b].y;
+        volatile double xx = dx * dx;
+        volatile double yy = dy * dy;
+        return std::sqrt(xx + yy);
+    };
+    reference_result result;
+    result.order.assign(n, 0);
+    std::vector<int32_t> order(n);
+    for (int k = 0; k < n; ++k)
+        order[k] = k;
+    do {
+        double length = 0.0;
+        for (int k = 1; k < n; ++k)
+            length += step(order[k - 1], order[k]);
+        length += step(order[n - 1], order[0]);
+        if (length < result.length) {
+            result.length = length;
+            result.order = order;
+        }
+    } while (std::next_permutation(order.begin() + 1, order.end()));
+    return result;
+}
+
+TEST(search, matches_an_independent_enumeration)
+{
+    std::mt19937_64 random(20261222);
+    for (int round = 0; round < 120; ++round) {
+        int n = 3 + round % 7;
+        bool grid = round % 2 == 0;
+        std::uniform_int_distribution<int> small(0, 4);
+        std::uniform_real_distribution<double> real(-1000, 1000);
+        std::vector<point> points;
+        for (int k = 0; k < n; ++k) {
+            if (grid)
+                points.push_back({double(small(random)), double(small(random))});
+            else
+                points.push_back({real(random), real(random)});
+        }
+        SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(n) + " cities");
+        reference_result expected = reference_search(points);
+        run_search(points);
+        EXPECT_EQ(bits(best_length), bits(expected.length));
+        EXPECT_EQ(best_order(), expected.order);
+    }
+}
+
+TEST(search, leaves_the_flags_as_they_were)
+{
+    run_search({{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 3}});
+    EXPECT_EQ(unvisited[0], 0);
+    for (int k = 1; k < MAX_CITIES; ++k)
+        EXPECT_EQ(unvisited[k], 1) << k;
+    for (int k = 5; k < MAX_CITIES; ++k)
+        EXPECT_EQ(best_tour[k], 0) << k;
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// Fresh folders for tests.
+#include "temp_folder.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+temp_folder::temp_folder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "shortest_tour_XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary folder");
+    path_ = pattern;
+}
+
+temp_folder::~temp_folder()
+{
+    std::error_code ignored;
+    if (!previous_.empty())
+        std::filesystem::current_path(previous_, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void temp_folder::enter()
+{
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+}
+
+void temp_folder::write(const std::string& name, const std::string& bytes) const
+{
+    std::ofstream file(path_ / name, std::ios::binary);
+    file << bytes;
+}
+
+std::string temp_folder::read(const std::string& name) const
+{
+    std::ifstream file(path_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+bool temp_folder::exists(const std::string& name) const
+{
+    return std::filesystem::exists(path_ / name);
+}
