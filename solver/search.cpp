@@ -1,4 +1,4 @@
-// The distance table and the exhaustive search.
+// The distance table and the search start; the search itself is the engine's.
 #include "search.h"
 
 #include <cmath>
@@ -26,29 +26,4 @@ void start_search()
     best_length = 1e200;
     tour[0] = 0;
     unvisited[0] = 0;
-}
-
-void search_tours(int32_t depth)
-{
-    for (int32_t i = 1; i < city_count; ++i) {
-        if (!unvisited[i])
-            continue;
-        unvisited[i] = 0;
-        tour[depth] = i;
-        if (depth == city_count - 1) {
-            double length = 0.0;
-            for (int32_t k = 1; k < city_count; ++k)
-                length += distance[tour[k - 1]][tour[k]];
-            length += distance[tour[city_count - 1]][tour[0]];
-            // Written as "not at least as long" so that a length that is not a number counts.
-            if (!(length >= best_length)) {
-                best_length = length;
-                for (int32_t k = 0; k < MAX_CITIES; ++k)
-                    best_tour[k] = tour[k];
-            }
-        } else {
-            search_tours(depth + 1);
-        }
-        unvisited[i] = 1;
-    }
 }
