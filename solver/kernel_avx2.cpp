@@ -13,7 +13,7 @@ struct avx2_ops {
     static constexpr int MINIMA = 3;
 
     static vector broadcast(double value) { return _mm256_set1_pd(value); }
-    static vector load(const double* lanes) { return _mm256_load_pd(lanes); }
+    static vector load(const double* lanes) { return _mm256_loadu_pd(lanes); }
     static vector add(vector a, vector b) { return _mm256_add_pd(a, b); }
     // a * 1.0 + b rounds once, exactly as a + b does, and runs on the multiply-add units,
     // which would otherwise stand idle.

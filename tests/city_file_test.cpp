@@ -185,6 +185,19 @@ TEST(city_file, loads_from_the_working_directory)
     EXPECT_EQ(cities[2].y, 4);
 }
 
+// Text mode writes a line end as CR LF on Windows.
+std::string lines(const std::string& text)
+{
+#ifdef _WIN32
+    std::string converted;
+    for (char c : text)
+        converted += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return converted;
+#else
+    return text;
+#endif
+}
+
 TEST(result_file, writes_one_index_a_line_and_replaces_old_content)
 {
     temp_folder folder;
@@ -194,12 +207,12 @@ TEST(result_file, writes_one_index_a_line_and_replaces_old_content)
     const int32_t order[MAX_CITIES] = {0, 11, 3, 10, 2, 9, 1, 8, 4, 7, 5, 6};
     std::memcpy(best_tour, order, sizeof order);
     save_result();
-    EXPECT_EQ(folder.read("result.txt"), "0\n11\n3\n10\n2\n9\n1\n8\n4\n7\n5\n6\n");
+    EXPECT_EQ(folder.read("result.txt"), lines("0\n11\n3\n10\n2\n9\n1\n8\n4\n7\n5\n6\n"));
 
     city_count = 1;
     std::memset(best_tour, 0, sizeof best_tour);
     save_result();
-    EXPECT_EQ(folder.read("result.txt"), "0\n");
+    EXPECT_EQ(folder.read("result.txt"), lines("0\n"));
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ const struct {
      [](int n, std::mt19937_64& r) {
          std::vector<city_point> points;
          for (int k = 0; k < n; ++k) {
-             double angle = 2 * M_PI * k / n;
+             double angle = 2 * 3.14159265358979323846 * k / n;
              points.push_back({10 * std::cos(angle), 10 * std::sin(angle)});
          }
          std::shuffle(points.begin(), points.end(), r);

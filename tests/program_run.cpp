@@ -31,11 +31,14 @@ program_result run_program(const temp_folder& folder, const std::vector<std::str
         for (const auto& entry : environment)
             putenv(const_cast<char*>(entry.c_str()));
         std::vector<char*> argv;
+#ifdef PROGRAM_LAUNCHER
+        argv.push_back(const_cast<char*>(PROGRAM_LAUNCHER));
+#endif
         argv.push_back(const_cast<char*>(PROGRAM_PATH));
         for (const auto& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        execv(PROGRAM_PATH, argv.data());
+        execv(argv[0], argv.data());
         _exit(127);
     }
     close(output[1]);

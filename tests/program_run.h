@@ -1,5 +1,6 @@
 // Runs the real program in a folder, in a new session with no controlling terminal, so the
-// key wait at the end returns at once.
+// key wait at the end returns at once. The build names the program (PROGRAM_PATH) and what
+// starts it, if anything (PROGRAM_LAUNCHER: wine for the Windows program).
 #pragma once
 
 #include <string>

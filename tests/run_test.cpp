@@ -11,10 +11,28 @@
 
 namespace {
 
+#ifndef LINE_END
+#define LINE_END "\n"
+#endif
+
+// The text with the line ends the program's platform writes: CR LF on Windows.
+std::string lines(std::string text)
+{
+    const std::string end = LINE_END;
+    std::string converted;
+    for (char c : text) {
+        if (c == '\n')
+            converted += end;
+        else
+            converted += c;
+    }
+    return converted;
+}
+
 std::string report(const char* elapsed, const std::string& length, const std::string& order)
 {
-    return std::string(TEXT_START) + elapsed + "\n\xd7\xee\xb6\xcc\xd0\xd0\xb3\xcc" + length + "\n" +
-           TEXT_ORDER + order + TEXT_PRESS_ANY_KEY;
+    return lines(std::string(TEXT_START) + elapsed + "\n\xd7\xee\xb6\xcc\xd0\xd0\xb3\xcc" + length + "\n" +
+                 TEXT_ORDER + order + TEXT_PRESS_ANY_KEY);
 }
 
 // A run on a few cities may cross a second boundary and report one second.
@@ -34,25 +52,29 @@ TEST(program, reports_the_unit_square)
     folder.write("citys.txt", "0, 0\n1, 0\n0, 1\n1, 1\n");
     program_result run = run_program(folder, {"arguments", "are", "ignored"});
     // Byte for byte as the user's console gets it from a redirected run.
-    const std::string expected =
+    const std::string expected = lines(
         "\xbf\xaa\xca\xbc\xc7\xee\xbe\xd9,\xc7\xeb\xb5\xc8\xb4\xfd..."
         "\n\xd3\xc3\xca\xb1\xd0\xa1\xd3\xda" "1\xc3\xeb!\n"
         "\n\xd7\xee\xb6\xcc\xd0\xd0\xb3\xcc" "4.000000\n"
         "\xd7\xee\xbc\xd1\xb7\xc3\xce\xca\xd0\xf2\xc1\xd0:\n"
         "00\n01\n03\n02\n"
-        "\xb0\xb4\xc8\xce\xd2\xe2\xbc\xfc\xbc\xcc\xd0\xf8...";
+        "\xb0\xb4\xc8\xce\xd2\xe2\xbc\xfc\xbc\xcc\xd0\xf8...");
     if (run.output != expected)
         expect_report(run, "4.000000", "00\n01\n03\n02\n");
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(folder.read("result.txt"), "0\n1\n3\n2\n");
+    EXPECT_EQ(folder.read("result.txt"), lines("0\n1\n3\n2\n"));
 }
 
 TEST(program, reports_whole_seconds_without_decimals)
 {
+#ifndef FAKE_CLOCK_PATH
+    GTEST_SKIP() << "the clock is fixed by preloading a library, which only a Linux program takes";
+#else
     temp_folder folder;
     folder.write("citys.txt", "0, 0\n3, 0\n0, 4\n");
     program_result run = run_program(folder, {}, {"LD_PRELOAD=" FAKE_CLOCK_PATH});
     EXPECT_EQ(run.output, report("\n\xd3\xc3\xca\xb1" "12\xc3\xeb!\n", "12.000000", "00\n01\n02\n"));
+#endif
 }
 
 TEST(program, one_city_shows_the_start_value)
@@ -65,7 +87,7 @@ TEST(program, one_city_shows_the_start_value)
     std::snprintf(start_value, sizeof start_value, "%lf", 1e200);
     expect_report(run, start_value, "00\n");
     EXPECT_EQ(std::string(start_value).substr(0, 17), "99999999999999996");
-    EXPECT_EQ(folder.read("result.txt"), "0\n");
+    EXPECT_EQ(folder.read("result.txt"), lines("0\n"));
 }
 
 TEST(program, twelve_cities_in_two_digits)
@@ -77,9 +99,9 @@ TEST(program, twelve_cities_in_two_digits)
                  "-5, -8.660254\n-5, 8.660254\n5, -8.660254\n-8.660254, 5\n8.660254, -5\n");
     program_result run = run_program(folder);
     ASSERT_EQ(run.exit_code, 0);
-    EXPECT_NE(run.output.find("\n00\n04\n06\n02\n08\n10\n01\n05\n07\n03\n09\n11\n"), std::string::npos)
+    EXPECT_NE(run.output.find(lines("\n00\n04\n06\n02\n08\n10\n01\n05\n07\n03\n09\n11\n")), std::string::npos)
         << run.output;
-    EXPECT_EQ(folder.read("result.txt"), "0\n4\n6\n2\n8\n10\n1\n5\n7\n3\n9\n11\n");
+    EXPECT_EQ(folder.read("result.txt"), lines("0\n4\n6\n2\n8\n10\n1\n5\n7\n3\n9\n11\n"));
 }
 
 TEST(program, city_file_that_cannot_be_read_is_the_only_message)
