@@ -146,11 +146,19 @@ void read_rest_of_key(int first)
     }
 }
 
+// A reader of the output that has gone must not end the run before the result file is
+// written: a write to its pipe then fails like any other, and is passed over.
+iconv_t prepare_output()
+{
+    signal(SIGPIPE, SIG_IGN);
+    return choose_converter();
+}
+
 }  // namespace
 
 void console_write(const char* gbk_text)
 {
-    static iconv_t converter = choose_converter();
+    static iconv_t converter = prepare_output();
     std::size_t size = std::strlen(gbk_text);
     if (converter == iconv_t(-1)) {
         write_bytes(gbk_text, size);

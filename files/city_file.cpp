@@ -19,6 +19,9 @@ namespace {
 // Enough significant digits to round any decimal number correctly (a halfway point between
 // two doubles has at most 767), plus one digit that stands for all that were dropped.
 constexpr int KEPT_DIGITS = 800;
+// The shift and the written exponent each stop growing here, which no real file reaches:
+// their sum stays exact for any number shorter than 10^17 digits.
+constexpr int64_t COUNT_LIMIT = 100000000000000000;
 // Far beyond where any kept digits could bring a value back into the double range.
 constexpr int64_t EXPONENT_LIMIT = 100000;
 
@@ -62,9 +65,14 @@ void skip_white(byte_reader& in)
         advance(in);
 }
 
+int64_t clamp(int64_t value, int64_t limit)
+{
+    return value > limit ? limit : value < -limit ? -limit : value;
+}
+
 int64_t saturate(int64_t value)
 {
-    return value > EXPONENT_LIMIT ? EXPONENT_LIMIT : value < -EXPONENT_LIMIT ? -EXPONENT_LIMIT : value;
+    return clamp(value, COUNT_LIMIT);
 }
 
 // The significant digits of a number, with the power of ten that scales them.
@@ -103,7 +111,7 @@ double to_double(decimal& number, bool negative, int64_t exponent)
         number.digits[number.count++] = '1';
         number.shift = saturate(number.shift - 1);
     }
-    int64_t scale = saturate(number.shift + exponent);
+    int64_t scale = clamp(number.shift + exponent, EXPONENT_LIMIT);
     char text[KEPT_DIGITS + 32];
     std::memcpy(text, number.digits, number.count);
     int length = number.count;

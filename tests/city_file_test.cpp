@@ -113,6 +113,8 @@ TEST(city_file, reads_the_number_grammar)
     const double next_after_one = 1 + std::ldexp(1.0, -52);
     const std::string thousand_digit_one = "1" + std::string(999, '0') + "e-999";
     const std::string long_fraction = "0." + std::string(5000, '0') + "1e5001";
+    const std::string far_fraction = "0." + std::string(200000, '0') + "1e200000";
+    const std::string far_integer = "25" + std::string(200000, '0') + "e-200000";
     const scan_case cases[] = {
         {"signs and bare points", "+1.5, -.25\n1., -0.\n", true, {{1.5, -0.25}, {1, -0.0}}},
         {"exponents", "1e3, 2E-2\n-1.5e+1, 0e999\n", true, {{1000, 0.02}, {-15, 0}}},
@@ -123,6 +125,7 @@ TEST(city_file, reads_the_number_grammar)
         {"subnormal", "4.9406564584124654e-324, 0", true, {{std::numeric_limits<double>::denorm_min(), 0}}},
         {"huge exponent digits", "1e99999999999999999999, 1e-99999999999999999999", true, {{inf, 0}}},
         {"a thousand digits", thousand_digit_one + ", " + long_fraction, true, {{1, 1}}},
+        {"zeros and exponent each beyond the double range", far_fraction + ", " + far_integer, true, {{0.1, 25}}},
         {"halfway rounds to even", HALFWAY + ", 0", true, {{1, 0}}},
         {"halfway then a digit far out rounds up", HALFWAY + std::string(900, '0') + "1, 0", true,
          {{next_after_one, 0}}},

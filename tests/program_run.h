@@ -11,9 +11,18 @@
 struct program_result {
     std::string output;    // every byte written to standard output
     int exit_code = -1;    // -1 when it did not end normally
+    int signal = 0;        // the signal that ended it, if one did
+    long peak_kb = 0;      // the most memory it held at once
     bool timed_out = false;
+};
+
+// Where the program's standard output goes.
+enum class output_to {
+    pipe,         // a pipe the test reads: output holds every byte
+    closed,       // no standard output at all
+    gone_reader,  // a pipe whose reading end is already closed
 };
 
 // Extra environment entries ("NAME=value") go to the program as they are.
 program_result run_program(const temp_folder& folder, const std::vector<std::string>& arguments = {},
-                           const std::vector<std::string>& environment = {});
+                           const std::vector<std::string>& environment = {}, output_to output = output_to::pipe);

@@ -72,7 +72,8 @@ TEST(program, reports_whole_seconds_without_decimals)
 #else
     temp_folder folder;
     folder.write("citys.txt", "0, 0\n3, 0\n0, 4\n");
-    program_result run = run_program(folder, {}, {"LD_PRELOAD=" FAKE_CLOCK_PATH});
+    // AddressSanitizer, where the program is built with it, would rather come first.
+    program_result run = run_program(folder, {}, {"LD_PRELOAD=" FAKE_CLOCK_PATH, "ASAN_OPTIONS=verify_asan_link_order=0"});
     EXPECT_EQ(run.output, report("\n\xd3\xc3\xca\xb1" "12\xc3\xeb!\n", "12.000000", "00\n01\n02\n"));
 #endif
 }

@@ -1,0 +1,158 @@
+// The program under abuse: huge and odd city files, and output that goes nowhere. It must
+// end with the right result or with the read failure, in constant memory, and never lose
+// the result file.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "../driver/messages.h"
+#include "program_run.h"
+#include "temp_folder.h"
+
+namespace {
+
+const std::string TRIANGLE_ORDER = "0\n1\n2\n";
+
+// Feeds a city file through a named pipe, so that gigabytes cost no disk: the head, then
+// the filler repeated, then the tail.
+class piped_city_file {
+public:
+    piped_city_file(const temp_folder& folder, std::string head, std::string filler, long long repeats,
+                    std::string tail)
+    {
+        std::string path = (folder.path() / "citys.txt").string();
+        if (mkfifo(path.c_str(), 0600) != 0)
+            throw std::runtime_error("no named pipe");
+        writer_ = std::thread([=] {
+            int pipe_end = open(path.c_str(), O_WRONLY);
+            auto send = [&](const std::string& bytes) {
+                for (std::size_t sent = 0; sent < bytes.size();) {
+                    ssize_t done = write(pipe_end, bytes.data() + sent, bytes.size() - sent);
+                    if (done < 0 && errno == EINTR)
+                        continue;
+                    if (done <= 0)
+                        return false;
+                    sent += std::size_t(done);
+                }
+                return true;
+            };
+            bool open_still = send(head);
+            for (long long k = 0; open_still && k < repeats; ++k)
+                open_still = send(filler);
+            if (open_still)
+                send(tail);
+            close(pipe_end);
+        });
+    }
+    ~piped_city_file() { writer_.join(); }
+
+private:
+    std::thread writer_;
+};
+
+long small_run_peak_kb()
+{
+    temp_folder folder;
+    folder.write("citys.txt", "0, 0\n3, 0\n0, 4\n");
+    return run_program(folder).peak_kb;
+}
+
+TEST(abuse, a_gigabyte_of_white_space_reads_in_constant_memory)
+{
+    long baseline = small_run_peak_kb();
+    temp_folder folder;
+    program_result run;
+    {
+        // 1 MiB of blanks, tabs and line ends, 1024 times.
+        std::string filler;
+        for (int k = 0; k < 256 * 1024; ++k)
+            filler += " \t\r\n";
+        piped_city_file file(folder, "0, 0\n3, 0\n0, 4\n", filler, 1024, "");
+        run = run_program(folder);
+    }
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(folder.read("result.txt"), TRIANGLE_ORDER);
+    EXPECT_LT(run.peak_kb, baseline + 8 * 1024) << "baseline " << baseline << " KiB";
+}
+
+TEST(abuse, a_number_of_a_hundred_million_digits_reads_in_constant_memory)
+{
+    long baseline = small_run_peak_kb();
+    temp_folder folder;
+    program_result run;
+    {
+        // 0.000...03e100000001 with 10^8 zeros: the x of the second city is 3.
+        std::string zeros(1000000, '0');
+        piped_city_file file(folder, "0, 0\n0.", zeros, 100, "3e100000001, 0\n0, 4\n");
+        run = run_program(folder);
+    }
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(folder.read("result.txt"), TRIANGLE_ORDER);
+    EXPECT_NE(run.output.find("\n\xd7\xee\xb6\xcc\xd0\xd0\xb3\xcc" "12.000000\n"), std::string::npos);
+    EXPECT_LT(run.peak_kb, baseline + 8 * 1024) << "baseline " << baseline << " KiB";
+}
+
+TEST(abuse, cities_can_be_piped_in)
+{
+    temp_folder folder;
+    program_result run;
+    {
+        piped_city_file file(folder, "0, 0\n1, 0\n", "", 0, "0, 1\n1, 1\n");
+        run = run_program(folder);
+    }
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(folder.read("result.txt"), "0\n1\n3\n2\n");
+}
+
+TEST(abuse, a_city_file_that_cannot_be_read_fails_cleanly)
+{
+    struct unreadable {
+        const char* name;
+        void (*make)(const temp_folder&);
+    };
+    const unreadable cases[] = {
+        {"a folder", [](const temp_folder& f) { std::filesystem::create_directory(f.path() / "citys.txt"); }},
+        {"no read permission",
+         [](const temp_folder& f) {
+             f.write("citys.txt", "0, 0\n1, 1\n");
+             chmod((f.path() / "citys.txt").c_str(), 0200);
+         }},
+        {"a dangling link", [](const temp_folder& f) { std::filesystem::create_symlink("nowhere", f.path() / "citys.txt"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "no read permission" && geteuid() == 0) {
+            // Permissions do not stop root; nothing to show here.
+            continue;
+        }
+        temp_folder folder;
+        c.make(folder);
+        program_result run = run_program(folder);
+        EXPECT_EQ(run.output, TEXT_READ_FAILED);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_FALSE(folder.exists("result.txt"));
+    }
+}
+
+TEST(abuse, output_that_goes_nowhere_still_leaves_the_result_file)
+{
+    for (output_to output : {output_to::closed, output_to::gone_reader}) {
+        SCOPED_TRACE(output == output_to::closed ? "standard output closed" : "the reader has gone");
+        temp_folder folder;
+        folder.write("citys.txt", "0, 0\n1, 0\n0, 1\n1, 1\n");
+        program_result run = run_program(folder, {}, {}, output);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(folder.read("result.txt"), "0\n1\n3\n2\n");
+    }
+}
+
+}  // namespace
