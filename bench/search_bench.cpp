@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -95,6 +96,28 @@ void engine_avx2(benchmark::State& state)
     time_search(state, [] { search_tours_with(1, kernel_kind::avx2); });
 }
 
+// The engine with a progress hook that does what the console's does between two updates:
+// it reads the clock and finds it is not yet time. Its cost is the progress indicator's.
+std::chrono::steady_clock::time_point progress_due;
+
+void look_at_the_clock(uint64_t done, uint64_t)
+{
+    if (std::chrono::steady_clock::now() > progress_due)
+        benchmark::DoNotOptimize(done);
+}
+
+void engine_avx2_with_progress(benchmark::State& state)
+{
+    if (!kernel_available(kernel_kind::avx2)) {
+        state.SkipWithError("this processor has no AVX2");
+        return;
+    }
+    progress_due = std::chrono::steady_clock::now() + std::chrono::hours(1);
+    search_progress = look_at_the_clock;
+    time_search(state, [] { search_tours_with(1, kernel_kind::avx2); });
+    search_progress = nullptr;
+}
+
 // The block kernel alone, on every block of 13 cities whose prefix is 0, 1, 2, 3, 4, 5: the
 // time per tour without the upper levels and without any re-run.
 void kernel_only(benchmark::State& state, kernel_kind kind)
@@ -126,6 +149,7 @@ BENCHMARK(plain)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(next_permutation)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(engine_portable)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(engine_avx2)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(engine_avx2_with_progress)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // Keeps the time per tour of each run for the closing table.
 class table_reporter : public benchmark::ConsoleReporter {
@@ -149,7 +173,8 @@ public:
 
     void print_table() const
     {
-        const char* names[] = {"plain", "next_permutation", "engine_portable", "engine_avx2"};
+        const char* names[] = {"plain", "next_permutation", "engine_portable", "engine_avx2",
+                               "engine_avx2_with_progress"};
         std::printf("\nns per tour (speed-up over plain)\n%-8s", "cities");
         for (const char* name : names)
             std::printf(" %22s", name);

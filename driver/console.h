@@ -9,3 +9,10 @@ void console_write(const char* gbk_text);
 // Waits for one key press on the console itself, not on standard input, and discards it.
 // Returns at once when there is no console to read from.
 void wait_for_key();
+
+// The status line of a long search, on standard error: how many columns it may take, or 0
+// when standard error is not a terminal that can show one (TERM unset or "dumb").
+int status_columns();
+
+// Writes a text of GBK bytes and terminal control sequences to standard error, at once.
+void status_write(const char* gbk_text);

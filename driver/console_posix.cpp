@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <strings.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -32,11 +33,11 @@ bool gbk_charset(const char* name)
     return false;
 }
 
-// Converts the texts to UTF-8 when standard output is a terminal whose locale is not a GBK
-// one; a C or POSIX locale counts as UTF-8, as modern terminals are.
-iconv_t choose_converter()
+// Converts the texts to UTF-8 when they go to a terminal whose locale is not a GBK one; a
+// C or POSIX locale counts as UTF-8, as modern terminals are.
+iconv_t choose_converter(int descriptor)
 {
-    if (!isatty(STDOUT_FILENO))
+    if (!isatty(descriptor))
         return iconv_t(-1);
     // Only the character type: numbers must keep printing with a ".".
     std::setlocale(LC_CTYPE, "");
@@ -45,10 +46,29 @@ iconv_t choose_converter()
     return iconv_open("UTF-8", "GBK");
 }
 
-void write_bytes(const char* bytes, std::size_t size)
+void write_bytes(std::FILE* stream, const char* bytes, std::size_t size)
 {
-    std::fwrite(bytes, 1, size, stdout);
-    std::fflush(stdout);
+    std::fwrite(bytes, 1, size, stream);
+    std::fflush(stream);
+}
+
+void write_text(std::FILE* stream, iconv_t converter, const char* gbk_text)
+{
+    std::size_t size = std::strlen(gbk_text);
+    if (converter == iconv_t(-1)) {
+        write_bytes(stream, gbk_text, size);
+        return;
+    }
+    char utf8[2048];
+    char* in = const_cast<char*>(gbk_text);
+    std::size_t in_left = size;
+    char* out = utf8;
+    std::size_t out_left = sizeof utf8;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(converter, &in, &in_left, &out, &out_left) == std::size_t(-1))
+        write_bytes(stream, gbk_text, size);
+    else
+        write_bytes(stream, utf8, out - utf8);
 }
 
 int tty = -1;
@@ -151,7 +171,7 @@ void read_rest_of_key(int first)
 iconv_t prepare_output()
 {
     signal(SIGPIPE, SIG_IGN);
-    return choose_converter();
+    return choose_converter(STDOUT_FILENO);
 }
 
 }  // namespace
@@ -159,21 +179,24 @@ iconv_t prepare_output()
 void console_write(const char* gbk_text)
 {
     static iconv_t converter = prepare_output();
-    std::size_t size = std::strlen(gbk_text);
-    if (converter == iconv_t(-1)) {
-        write_bytes(gbk_text, size);
-        return;
-    }
-    char utf8[2048];
-    char* in = const_cast<char*>(gbk_text);
-    std::size_t in_left = size;
-    char* out = utf8;
-    std::size_t out_left = sizeof utf8;
-    iconv(converter, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(converter, &in, &in_left, &out, &out_left) == std::size_t(-1))
-        write_bytes(gbk_text, size);
-    else
-        write_bytes(utf8, out - utf8);
+    write_text(stdout, converter, gbk_text);
+}
+
+int status_columns()
+{
+    const char* terminal = std::getenv("TERM");
+    if (!isatty(STDERR_FILENO) || !terminal || !*terminal || std::strcmp(terminal, "dumb") == 0)
+        return 0;
+    winsize size;
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    return 80;
+}
+
+void status_write(const char* gbk_text)
+{
+    static iconv_t converter = choose_converter(STDERR_FILENO);
+    write_text(stderr, converter, gbk_text);
 }
 
 void wait_for_key()

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "key_event.h"
@@ -38,6 +39,23 @@ bool output_is_console(HANDLE output)
     return output != INVALID_HANDLE_VALUE && GetConsoleMode(output, &mode);
 }
 
+// Through the console's Unicode interface, which shows the text whatever its code page.
+bool write_wide(HANDLE console, const char* gbk_text, std::size_t size)
+{
+    wchar_t text[1024];
+    int length = MultiByteToWideChar(GBK_CODE_PAGE, 0, gbk_text, int(size), text, 1024);
+    DWORD written;
+    return length > 0 && WriteConsoleW(console, text, DWORD(length), &written, nullptr);
+}
+
+HANDLE status_console = INVALID_HANDLE_VALUE;
+DWORD saved_status_mode = 0;
+
+void restore_status_console()
+{
+    SetConsoleMode(status_console, saved_status_mode);
+}
+
 }  // namespace
 
 void console_write(const char* gbk_text)
@@ -45,17 +63,32 @@ void console_write(const char* gbk_text)
     HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     std::size_t size = std::strlen(gbk_text);
     if (output_is_console(output) && GetConsoleOutputCP() != GBK_CODE_PAGE) {
-        wchar_t text[1024];
-        int length = MultiByteToWideChar(GBK_CODE_PAGE, 0, gbk_text, int(size), text, 1024);
-        if (length > 0) {
-            std::fflush(stdout);
-            DWORD written;
-            WriteConsoleW(output, text, DWORD(length), &written, nullptr);
+        std::fflush(stdout);
+        if (write_wide(output, gbk_text, size))
             return;
-        }
     }
     std::fwrite(gbk_text, 1, size, stdout);
     std::fflush(stdout);
+}
+
+int status_columns()
+{
+    HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    CONSOLE_SCREEN_BUFFER_INFO screen;
+    if (!GetConsoleMode(error, &saved_status_mode) || !GetConsoleScreenBufferInfo(error, &screen))
+        return 0;
+    // The indicator moves the cursor with terminal control sequences, which a console
+    // understands only in this mode; one that does not know it shows no indicator.
+    if (!SetConsoleMode(error, saved_status_mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING))
+        return 0;
+    status_console = error;
+    std::atexit(restore_status_console);
+    return screen.srWindow.Right - screen.srWindow.Left + 1;
+}
+
+void status_write(const char* gbk_text)
+{
+    write_wide(status_console, gbk_text, std::strlen(gbk_text));
 }
 
 void wait_for_key()

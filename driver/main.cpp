@@ -6,6 +6,7 @@
 #include "../solver/search.h"
 #include "console.h"
 #include "messages.h"
+#include "progress.h"
 #include "report.h"
 
 int main()
@@ -18,8 +19,10 @@ int main()
     console_write(TEXT_START);
     build_distances();
     start_search();
+    start_progress();
     search_tours(1);
     std::time_t end = std::time(nullptr);
+    end_progress();
     report_elapsed(std::difftime(end, start));
     report_best_tour();
     save_result();

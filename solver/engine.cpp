@@ -8,8 +8,25 @@
 
 tail_set tail_sets[MAX_TAIL_SETS];
 int32_t binomial[MAX_CITIES][5];
+progress_hook search_progress;
 
 namespace {
+
+// Progress is told once a subtree of this many free cities is done: 40,320 tours, a few
+// microseconds of the fast search, never inside a block.
+constexpr int PROGRESS_CITIES = BLOCK_CITIES + 1;
+constexpr uint64_t PROGRESS_TOURS = 40320;
+
+uint64_t tours_done;
+uint64_t tours_total;
+
+void tell_progress(uint32_t remaining)
+{
+    if (__builtin_popcount(remaining) == PROGRESS_CITIES && search_progress) {
+        tours_done += PROGRESS_TOURS;
+        search_progress(tours_done, tours_total);
+    }
+}
 
 uint32_t bit(int32_t city)
 {
@@ -105,6 +122,7 @@ void search_exactly(int32_t depth, double sum, int32_t last, uint32_t remaining)
         tour[depth] = city;
         search_exactly(depth + 1, sum + distance[last][city], city, remaining & ~bit(city));
     }
+    tell_progress(remaining);
 }
 
 block_kernel kernel;
@@ -143,6 +161,7 @@ void search_blocks(int32_t depth, double sum, int32_t last, uint32_t remaining)
         tour[depth] = city;
         search_blocks(depth + 1, sum + distance[last][city], city, remaining & ~bit(city));
     }
+    tell_progress(remaining);
 }
 
 }  // namespace
@@ -193,6 +212,10 @@ void search_tours_with(int32_t depth, kernel_kind kind)
     for (int32_t k = 1; k < depth; ++k)
         sum += distance[tour[k - 1]][tour[k]];
     int32_t last = tour[depth - 1];
+    tours_done = 0;
+    tours_total = 1;
+    for (int k = __builtin_popcount(remaining); k > 1; --k)
+        tours_total *= uint64_t(k);
 
     if (__builtin_popcount(remaining) < 4 || distances_hold_nan()) {
         // A length that is not a number changes what every later comparison does, so such

@@ -17,7 +17,8 @@ program_result run_program(const temp_folder& folder, const std::vector<std::str
 {
     program_result result;
     int pipe_ends[2];
-    if (pipe(pipe_ends) != 0)
+    int error_ends[2];
+    if (pipe(pipe_ends) != 0 || pipe(error_ends) != 0)
         return result;
     if (output == output_to::gone_reader)
         close(pipe_ends[0]);
@@ -36,6 +37,9 @@ program_result run_program(const temp_folder& folder, const std::vector<std::str
         if (output != output_to::gone_reader)
             close(pipe_ends[0]);
         close(pipe_ends[1]);
+        dup2(error_ends[1], STDERR_FILENO);
+        close(error_ends[0]);
+        close(error_ends[1]);
         for (const auto& entry : environment)
             putenv(const_cast<char*>(entry.c_str()));
         std::vector<char*> argv;
@@ -50,28 +54,41 @@ program_result run_program(const temp_folder& folder, const std::vector<std::str
         _exit(127);
     }
     close(pipe_ends[1]);
-    if (output != output_to::gone_reader) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
-        char buffer[4096];
-        for (;;) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) {
-                result.timed_out = true;
-                kill(child, SIGKILL);
-                break;
-            }
-            pollfd readable = {pipe_ends[0], POLLIN, 0};
-            if (poll(&readable, 1, int(left.count())) < 0 && errno != EINTR)
-                break;
-            ssize_t got = read(pipe_ends[0], buffer, sizeof buffer);
+    close(error_ends[1]);
+    // Both streams at once, so that neither pipe fills up and stalls the program.
+    pollfd streams[2] = {{output == output_to::gone_reader ? -1 : pipe_ends[0], POLLIN, 0}, {error_ends[0], POLLIN, 0}};
+    std::string* kept[2] = {&result.output, &result.errors};
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+    char buffer[4096];
+    while (streams[0].fd >= 0 || streams[1].fd >= 0) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            result.timed_out = true;
+            kill(child, SIGKILL);
+            break;
+        }
+        if (poll(streams, 2, int(left.count())) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        for (int k = 0; k < 2; ++k) {
+            if (streams[k].fd < 0 || !(streams[k].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            ssize_t got = read(streams[k].fd, buffer, sizeof buffer);
             if (got < 0 && errno == EINTR)
                 continue;
-            if (got <= 0)
-                break;
-            result.output.append(buffer, std::size_t(got));
+            if (got <= 0) {
+                close(streams[k].fd);
+                streams[k].fd = -1;
+                continue;
+            }
+            kept[k]->append(buffer, std::size_t(got));
         }
-        close(pipe_ends[0]);
     }
+    for (const pollfd& stream : streams)
+        if (stream.fd >= 0)
+            close(stream.fd);
     int status = 0;
     rusage usage = {};
     while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {

@@ -10,6 +10,7 @@
 
 struct program_result {
     std::string output;    // every byte written to standard output
+    std::string errors;    // every byte written to standard error
     int exit_code = -1;    // -1 when it did not end normally
     int signal = 0;        // the signal that ended it, if one did
     long peak_kb = 0;      // the most memory it held at once

@@ -1,0 +1,57 @@
+// The words of the progress indicator: the share done and the time left.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../driver/progress.h"
+
+namespace {
+
+TEST(progress, says_the_time_left_in_the_unit_that_fits)
+{
+    struct wording {
+        double seconds;
+        const char* gbk;  // the text in the console's GBK bytes
+        const char* name;
+    };
+    const wording cases[] = {
+        {0, "0\xc3\xeb", "nothing left"},
+        {4.4, "4\xc3\xeb", "seconds, rounded"},
+        {59.4, "59\xc3\xeb", "just under a minute"},
+        {59.6, "1\xb7\xd6" "00\xc3\xeb", "rounds up to a minute"},
+        {125, "2\xb7\xd6" "05\xc3\xeb", "minutes and seconds"},
+        {3599, "59\xb7\xd6" "59\xc3\xeb", "just under an hour"},
+        {3600, "1\xd0\xa1\xca\xb1" "00\xb7\xd6", "an hour"},
+        {3725, "1\xd0\xa1\xca\xb1" "02\xb7\xd6", "hours and minutes"},
+        {86399, "23\xd0\xa1\xca\xb1" "59\xb7\xd6", "just under a day"},
+        {86400, "1\xcc\xec", "a day"},
+        {224640.0, "3\xcc\xec", "days, rounded"},
+        {31449600, "364\xcc\xec", "just under a year"},
+        {31557600.0, "1\xc4\xea", "a year"},
+        {119918880.0, "4\xc4\xea", "years, rounded"},
+        {1000000000000.0, "31688\xc4\xea", "a very long search"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        char text[64];
+        time_left_text(c.seconds, text, sizeof text);
+        EXPECT_EQ(std::string(text), c.gbk);
+    }
+}
+
+TEST(progress, estimates_from_the_tours_done_so_far)
+{
+    char text[160];
+    // 37 of 100 tours in 74 seconds: 63 more take 126 seconds.
+    progress_text(37, 100, 74, text, sizeof text);
+    // " 已完成 37%,预计还需 2分06秒"
+    EXPECT_EQ(std::string(text), " \xd2\xd1\xcd\xea\xb3\xc9 37%,\xd4\xa4\xbc\xc6\xbb\xb9\xd0\xe8 2\xb7\xd6" "06\xc3\xeb");
+
+    // A search of 19 free cities after its first second, at a billion tours a second:
+    // the first estimate already says years.
+    progress_text(1000000000ull, 121645100408832000ull, 1, text, sizeof text);
+    // " 已完成 0%,预计还需 4年"
+    EXPECT_EQ(std::string(text), " \xd2\xd1\xcd\xea\xb3\xc9 0%,\xd4\xa4\xbc\xc6\xbb\xb9\xd0\xe8 4\xc4\xea");
+}
+
+}  // namespace
