@@ -7,7 +7,7 @@
 // six orders of T give six partial sums, and each goes on through the 24 orders of S.
 // Those 24 tails are 22 vector additions of four lanes each, one per distinct partial sum,
 // with the distances read from the table of S. Only the block's minimum comes out: the
-// caller re-runs a block one tour at a time, in order, when it holds an improvement.
+// caller searches a block again, in order, when it holds an improvement.
 #pragma once
 
 #include "engine.h"
