@@ -145,11 +145,14 @@ void kernel_only(benchmark::State& state, kernel_kind kind)
 BENCHMARK_CAPTURE(kernel_only, portable, kernel_kind::portable);
 BENCHMARK_CAPTURE(kernel_only, avx2, kernel_kind::avx2);
 
-BENCHMARK(plain)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(next_permutation)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+// The slow contenders take seconds a run at 13 cities: one iteration a repetition there.
+BENCHMARK(plain)->DenseRange(10, 12)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(plain)->Arg(13)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(next_permutation)->DenseRange(10, 12)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(next_permutation)->Arg(13)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(engine_portable)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(engine_avx2)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(engine_avx2_with_progress)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(engine_avx2)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Repetitions(10);
+BENCHMARK(engine_avx2_with_progress)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Repetitions(10);
 
 // Keeps the time per tour of each run for the closing table.
 class table_reporter : public benchmark::ConsoleReporter {

@@ -12,10 +12,10 @@ progress_hook search_progress;
 
 namespace {
 
-// Progress is told once a subtree of this many free cities is done: 40,320 tours, a few
-// microseconds of the fast search, never inside a block.
-constexpr int PROGRESS_CITIES = BLOCK_CITIES + 1;
-constexpr uint64_t PROGRESS_TOURS = 40320;
+// Progress is told once a subtree of this many free cities is done: 362,880 tours, some
+// 70 microseconds of the fast search, never inside a block.
+constexpr int PROGRESS_CITIES = BLOCK_CITIES + 2;
+constexpr uint64_t PROGRESS_TOURS = 362880;
 
 uint64_t tours_done;
 uint64_t tours_total;
