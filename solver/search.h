@@ -13,7 +13,7 @@ void start_search();
 // in best_length and best_tour; the first of equally long tours stays.
 void search_tours(int32_t depth);
 
-// Told now and then during a search of more than nine free cities, at the upper levels of
+// Told now and then during a search of nine or more free cities, at the upper levels of
 // the tree only, how many tours have been tried so far and how many there are in all.
 // Unset, the search tells no one; it never prints itself.
 using progress_hook = void (*)(uint64_t tours_done, uint64_t tours_total);

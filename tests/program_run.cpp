@@ -63,7 +63,6 @@ program_result run_program(const temp_folder& folder, const std::vector<std::str
     while (streams[0].fd >= 0 || streams[1].fd >= 0) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
-            result.timed_out = true;
             kill(child, SIGKILL);
             break;
         }

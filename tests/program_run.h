@@ -14,7 +14,6 @@ struct program_result {
     int exit_code = -1;    // -1 when it did not end normally
     int signal = 0;        // the signal that ended it, if one did
     long peak_kb = 0;      // the most memory it held at once
-    bool timed_out = false;
 };
 
 // Where the program's standard output goes.
