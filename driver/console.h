@@ -10,9 +10,12 @@ void console_write(const char* gbk_text);
 // Returns at once when there is no console to read from.
 void wait_for_key();
 
-// The status line of a long search, on standard error: how many columns it may take, or 0
-// when standard error is not a terminal that can show one (TERM unset or "dumb").
+// The status line of a long search, on standard error behind the start message: how many
+// columns it may take, or 0 when standard error is not a console that can show one.
 int status_columns();
 
-// Writes a text of GBK bytes and terminal control sequences to standard error, at once.
-void status_write(const char* gbk_text);
+// Shows a text of GBK bytes as the status line, in place of the one shown before.
+void status_show(const char* gbk_text);
+
+// Erases the status line, if one was shown, and leaves the cursor where it began.
+void status_clear();

@@ -7,41 +7,58 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
-#include <strings.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cwchar>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "console_choice.h"
 
 namespace {
 
 // How long the rest of a key's byte sequence may take to arrive, in milliseconds.
 constexpr int SEQUENCE_TIMEOUT = 100;
 
-bool gbk_charset(const char* name)
+// The name the C library gives the character set of the C and POSIX locales.
+constexpr char PLAIN_ASCII[] = "ANSI_X3.4-1968";
+
+// The terminal's character set, found once: the locale's, for the character type only, so
+// numbers keep printing with a ".".
+struct terminal_charset {
+    bool loaded;       // the locale could be loaded; its multibyte functions speak for it
+    char name[64];     // its character set, or, where it could not be loaded, the one its name gives
+};
+
+const terminal_charset& find_terminal_charset()
 {
-    static const char* const names[] = {"GBK", "GB2312", "GB18030", "CP936"};
-    for (const char* gbk : names) {
-        if (strcasecmp(name, gbk) == 0)
-            return true;
-    }
-    return false;
+    static terminal_charset found = [] {
+        terminal_charset charset = {};
+        charset.loaded = std::setlocale(LC_CTYPE, "") != nullptr;
+        if (charset.loaded) {
+            std::snprintf(charset.name, sizeof charset.name, "%s", nl_langinfo(CODESET));
+        } else {
+            // LC_ALL=zh_CN.GBK on a system that never generated that locale still says what
+            // the terminal speaks.
+            const char* locale_name =
+                character_locale_name(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+            charset_of_locale_name(locale_name, charset.name, sizeof charset.name);
+        }
+        return charset;
+    }();
+    return found;
 }
 
-// Converts the texts to UTF-8 when they go to a terminal whose locale is not a GBK one; a
-// C or POSIX locale counts as UTF-8, as modern terminals are.
+// Converts the texts to UTF-8 when they go to a terminal that does not speak GBK.
 iconv_t choose_converter(int descriptor)
 {
-    if (!isatty(descriptor))
-        return iconv_t(-1);
-    // Only the character type: numbers must keep printing with a ".".
-    std::setlocale(LC_CTYPE, "");
-    if (gbk_charset(nl_langinfo(CODESET)))
+    if (posix_output_form(isatty(descriptor), find_terminal_charset().name) != output_form::utf8)
         return iconv_t(-1);
     return iconv_open("UTF-8", "GBK");
 }
@@ -70,6 +87,12 @@ void write_text(std::FILE* stream, iconv_t converter, const char* gbk_text)
     else
         write_bytes(stream, utf8, out - utf8);
 }
+
+// Save the cursor; go back to it and erase everything after it.
+constexpr char SAVE_CURSOR[] = "\x1b" "7";
+constexpr char BACK_AND_ERASE[] = "\x1b" "8" "\x1b[J";
+
+bool status_placed = false;
 
 int tty = -1;
 termios saved_mode;
@@ -137,7 +160,32 @@ int read_byte(int timeout)
     return got == 1 ? byte : -1;
 }
 
-// The rest of what one key sends after its first byte, so that none of it reaches the shell.
+// Whether the bytes read so far make one whole character of the terminal's character set,
+// or the start of one that needs more.
+bool character_incomplete(const unsigned char* bytes, std::size_t count)
+{
+    const terminal_charset& charset = find_terminal_charset();
+    if (charset.loaded && std::strcmp(charset.name, PLAIN_ASCII) != 0) {
+        std::mbstate_t state = {};
+        return std::mbrlen(reinterpret_cast<const char*>(bytes), count, &state) == std::size_t(-2);
+    }
+    unsigned char first = bytes[0];
+    if (gbk_charset(charset.name)) {
+        // A locale named for GBK that was never generated: a lead byte takes a second byte,
+        // and a second byte that is a digit makes a GB18030 character of four.
+        if (first < 0x81 || first == 0xFF)
+            return false;
+        if (count == 1)
+            return true;
+        return bytes[1] >= 0x30 && bytes[1] <= 0x39 && count < 4;
+    }
+    // UTF-8, which a C or POSIX locale counts as.
+    std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    return count < length;
+}
+
+// The rest of what one key sends after its first byte, so that none of it reaches the shell
+// and nothing typed after it is taken.
 void read_rest_of_key(int first)
 {
     if (first == 0x1B) {
@@ -158,11 +206,14 @@ void read_rest_of_key(int first)
         // Anything else came with Alt, or Escape was pressed alone.
         return;
     }
-    // A character of several bytes in a UTF-8 terminal.
-    int more = first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : first >= 0xC0 ? 1 : 0;
-    for (; more > 0; --more) {
-        if (read_byte(SEQUENCE_TIMEOUT) < 0)
+    // A character of several bytes, in the terminal's own character set.
+    unsigned char bytes[MB_LEN_MAX] = {static_cast<unsigned char>(first)};
+    std::size_t count = 1;
+    while (count < sizeof bytes && character_incomplete(bytes, count)) {
+        int c = read_byte(SEQUENCE_TIMEOUT);
+        if (c < 0)
             return;
+        bytes[count++] = static_cast<unsigned char>(c);
     }
 }
 
@@ -193,15 +244,29 @@ int status_columns()
     return 80;
 }
 
-void status_write(const char* gbk_text)
+void status_show(const char* gbk_text)
 {
     static iconv_t converter = choose_converter(STDERR_FILENO);
-    write_text(stderr, converter, gbk_text);
+    // The first text saves the cursor behind the start message; each later one goes back
+    // there and erases what stood after it. The caller shows no text that would wrap, so
+    // the saved place never scrolls away.
+    char line[256];
+    std::snprintf(line, sizeof line, "%s%s", status_placed ? BACK_AND_ERASE : SAVE_CURSOR, gbk_text);
+    status_placed = true;
+    write_text(stderr, converter, line);
+}
+
+void status_clear()
+{
+    if (status_placed)
+        write_bytes(stderr, BACK_AND_ERASE, std::strlen(BACK_AND_ERASE));
 }
 
 void wait_for_key()
 {
     std::fflush(stdout);
+    // The key is read in the terminal's own character set, also when output is redirected.
+    find_terminal_charset();
     tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty < 0)
         return;

@@ -1,7 +1,7 @@
 // The progress indicator. The search tells it how far it is at its upper levels only; the
 // indicator looks at the clock then and shows itself after the first second, a few times a
-// second at most. It saves the cursor behind the start message and goes back there to
-// redraw or erase, so the finished screen is the report alone.
+// second at most. The console draws and erases it in place behind the start message, so
+// the finished screen is the report alone.
 #include "progress.h"
 
 #include <chrono>
@@ -20,10 +20,6 @@ using clock_type = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds FIRST_SHOWN(1000);
 constexpr std::chrono::milliseconds BETWEEN_UPDATES(250);
 
-// Save the cursor; go back to it and erase everything after it.
-constexpr char SAVE_CURSOR[] = "\x1b" "7";
-constexpr char BACK_AND_ERASE[] = "\x1b" "8" "\x1b[J";
-
 int columns;
 bool shown;
 clock_type::time_point started;
@@ -38,13 +34,12 @@ void on_progress(uint64_t done, uint64_t total)
     char text[160];
     progress_text(done, total, std::chrono::duration<double>(now - started).count(), text, sizeof text);
     // A GBK text takes as many columns as it has bytes. One that would wrap is not shown,
-    // so the saved cursor always stays where the start message ends.
+    // so the place it is drawn at always stays where the start message ends.
     bool fits = std::strlen(TEXT_START) + std::strlen(text) < std::size_t(columns);
-    if (!fits && !shown)
-        return;
-    char line[192];
-    std::snprintf(line, sizeof line, "%s%s", shown ? BACK_AND_ERASE : SAVE_CURSOR, fits ? text : "");
-    status_write(line);
+    if (fits)
+        status_show(text);
+    else if (shown)
+        status_clear();
     shown = fits;
 }
 
@@ -96,6 +91,6 @@ void end_progress()
 {
     search_progress = nullptr;
     if (shown)
-        status_write(BACK_AND_ERASE);
+        status_clear();
     shown = false;
 }

@@ -1,0 +1,123 @@
+// The console under the locales its users have: GBK, GB18030, GB2312 and UTF-8 terminals,
+// and locales named but never generated. The locales are made by the build into a folder
+// of its own (TEST_LOCALES), which LOCPATH hands to the program.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "terminal_run.h"
+
+namespace {
+
+const std::string LOCALES = "LOCPATH=" TEST_LOCALES;
+// A folder with no locale in it: every locale named there fails to load.
+const std::string NO_LOCALES = "LOCPATH=/nonexistent";
+// Both clock readings in the same second, so the timing line is always the same.
+const std::string SAME_SECOND[] = {"LD_PRELOAD=" FAKE_CLOCK_PATH, "FAKE_CLOCK_GAP=0",
+                                   "ASAN_OPTIONS=verify_asan_link_order=0"};
+
+// The report of the unit square as a terminal receives it, each line end as CR LF: in GBK,
+// 开始穷举,请等待... 用时小于1秒! 最短行程4.000000 最佳访问序列: 00 01 03 02 按任意键继续...
+const std::string GBK_REPORT =
+    "\xbf\xaa\xca\xbc\xc7\xee\xbe\xd9,\xc7\xeb\xb5\xc8\xb4\xfd...\r\n"
+    "\xd3\xc3\xca\xb1\xd0\xa1\xd3\xda" "1\xc3\xeb!\r\n\r\n"
+    "\xd7\xee\xb6\xcc\xd0\xd0\xb3\xcc" "4.000000\r\n"
+    "\xd7\xee\xbc\xd1\xb7\xc3\xce\xca\xd0\xf2\xc1\xd0:\r\n"
+    "00\r\n01\r\n03\r\n02\r\n"
+    "\xb0\xb4\xc8\xce\xd2\xe2\xbc\xfc\xbc\xcc\xd0\xf8...";
+// The same in UTF-8.
+const std::string UTF8_REPORT =
+    "\xe5\xbc\x80\xe5\xa7\x8b\xe7\xa9\xb7\xe4\xb8\xbe,\xe8\xaf\xb7\xe7\xad\x89\xe5\xbe\x85...\r\n"
+    "\xe7\x94\xa8\xe6\x97\xb6\xe5\xb0\x8f\xe4\xba\x8e" "1\xe7\xa7\x92!\r\n\r\n"
+    "\xe6\x9c\x80\xe7\x9f\xad\xe8\xa1\x8c\xe7\xa8\x8b" "4.000000\r\n"
+    "\xe6\x9c\x80\xe4\xbd\xb3\xe8\xae\xbf\xe9\x97\xae\xe5\xba\x8f\xe5\x88\x97:\r\n"
+    "00\r\n01\r\n03\r\n02\r\n"
+    "\xe6\x8c\x89\xe4\xbb\xbb\xe6\x84\x8f\xe9\x94\xae\xe7\xbb\xa7\xe7\xbb\xad...";
+const std::string GBK_PROMPT = "\xb0\xb4\xc8\xce\xd2\xe2\xbc\xfc\xbc\xcc\xd0\xf8...";
+const std::string UTF8_PROMPT = "\xe6\x8c\x89\xe4\xbb\xbb\xe6\x84\x8f\xe9\x94\xae\xe7\xbb\xa7\xe7\xbb\xad...";
+
+std::vector<std::string> with(std::vector<std::string> environment, const std::string& locpath)
+{
+    environment.push_back(locpath);
+    for (const auto& entry : SAME_SECOND)
+        environment.push_back(entry);
+    return environment;
+}
+
+bool exited_normally(int status)
+{
+    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(terminal_locale, the_report_comes_in_the_terminals_character_set)
+{
+    struct locale_case {
+        const char* name;
+        std::vector<std::string> environment;
+        std::string report;
+    };
+    const locale_case cases[] = {
+        {"LC_ALL names GBK", with({"LC_ALL=zh_CN.GBK"}, LOCALES), GBK_REPORT},
+        {"LC_ALL names GB18030", with({"LC_ALL=zh_CN.GB18030"}, LOCALES), GBK_REPORT},
+        {"LANG names GB2312", with({"LC_ALL=", "LANG=zh_CN.GB2312"}, LOCALES), GBK_REPORT},
+        {"LC_CTYPE names GBK", with({"LC_ALL=", "LANG=zh_CN.UTF-8", "LC_CTYPE=zh_CN.GBK"}, LOCALES), GBK_REPORT},
+        {"LC_ALL names UTF-8", with({"LC_ALL=zh_CN.UTF-8"}, LOCALES), UTF8_REPORT},
+        {"LANG names UTF-8", with({"LC_ALL=", "LANG=zh_CN.UTF-8"}, LOCALES), UTF8_REPORT},
+        {"LC_ALL outweighs LANG", with({"LC_ALL=zh_CN.UTF-8", "LANG=zh_CN.GBK"}, LOCALES), UTF8_REPORT},
+        {"a GBK locale never generated", with({"LC_ALL=zh_CN.GBK"}, NO_LOCALES), GBK_REPORT},
+        {"a GB18030 locale never generated, in LANG", with({"LC_ALL=", "LANG=zh_CN.gb18030"}, NO_LOCALES),
+         GBK_REPORT},
+        {"a UTF-8 locale never generated", with({"LC_ALL=zh_CN.UTF-8"}, NO_LOCALES), UTF8_REPORT},
+        {"the C locale counts as UTF-8", with({"LC_ALL=C"}, NO_LOCALES), UTF8_REPORT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        terminal_options options;
+        options.environment = c.environment;
+        terminal_run run(options);
+        ASSERT_TRUE(run.shows(c.report == GBK_REPORT ? GBK_PROMPT : UTF8_PROMPT)) << run.screen();
+        run.type("x");
+        EXPECT_TRUE(exited_normally(run.ended_with()));
+        EXPECT_EQ(run.screen(), c.report);
+    }
+}
+
+TEST(terminal_locale, a_key_is_read_whole_and_the_next_one_stays_for_the_shell)
+{
+    struct key_case {
+        const char* name;
+        std::vector<std::string> environment;
+        std::string key;
+        bool utf8 = false;  // the terminal speaks UTF-8, not GBK
+    };
+    const key_case cases[] = {
+        {"啊 on a GBK terminal", with({"LC_ALL=zh_CN.GBK"}, LOCALES), "\xb0\xa1"},
+        {"a full-width comma on a GBK terminal", with({"LC_ALL=zh_CN.GBK"}, LOCALES), "\xa3\xac"},
+        {"鑫, a lead byte above E0, on a GBK terminal", with({"LC_ALL=zh_CN.GBK"}, LOCALES), "\xf6\xce"},
+        {"按 on a GB2312 terminal", with({"LC_ALL=zh_CN.GB2312"}, LOCALES), "\xb0\xb4"},
+        {"啊 on a GB18030 terminal", with({"LC_ALL=zh_CN.GB18030"}, LOCALES), "\xb0\xa1"},
+        {"a four-byte character on a GB18030 terminal", with({"LC_ALL=zh_CN.GB18030"}, LOCALES),
+         "\x94\x39\xfc\x36"},
+        {"鑫 on a GBK terminal never generated", with({"LC_ALL=zh_CN.GBK"}, NO_LOCALES), "\xf6\xce"},
+        {"a four-byte character, GB18030 never generated", with({"LC_ALL=zh_CN.GB18030"}, NO_LOCALES),
+         "\x94\x39\xfc\x36"},
+        {"中 on a UTF-8 terminal", with({"LC_ALL=zh_CN.UTF-8"}, LOCALES), "\xe4\xb8\xad", true},
+        {"a four-byte emoji on a UTF-8 terminal", with({"LC_ALL=zh_CN.UTF-8"}, LOCALES), "\xf0\x9f\x98\x80", true},
+        {"a four-byte emoji in the C locale", with({"LC_ALL=C"}, NO_LOCALES), "\xf0\x9f\x98\x80", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        terminal_options options;
+        options.environment = c.environment;
+        terminal_run run(options);
+        ASSERT_TRUE(run.shows(c.utf8 ? UTF8_PROMPT : GBK_PROMPT)) << run.screen();
+        // The key and the next one arrive together, as from a fast typist or a paste.
+        run.type(c.key + "y");
+        EXPECT_TRUE(exited_normally(run.ended_with()));
+        EXPECT_EQ(run.left_unread(), 1) << "the key must be read whole, and the y left";
+        EXPECT_TRUE(run.mode_as_at_start());
+    }
+}
+
+}  // namespace
