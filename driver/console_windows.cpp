@@ -1,5 +1,6 @@
-// The console on Windows: GBK bytes, or the same text through WriteConsoleW on a console
-// with another code page, and a key wait on the console's own input.
+// The console on Windows: the texts through WriteConsoleW on a console, whatever its code
+// page, and GBK bytes where output is redirected; the status line drawn with the console's
+// own calls; and a key wait on the console's own input.
 #include "console.h"
 
 #include <windows.h>
@@ -7,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
+#include "console_choice.h"
 #include "key_event.h"
 
 namespace {
@@ -39,21 +42,63 @@ bool output_is_console(HANDLE output)
     return output != INVALID_HANDLE_VALUE && GetConsoleMode(output, &mode);
 }
 
-// Through the console's Unicode interface, which shows the text whatever its code page.
-bool write_wide(HANDLE console, const char* gbk_text, std::size_t size)
+constexpr int WIDE_TEXT = 1024;
+
+// A GBK text in the console's Unicode; the length in characters, 0 when it cannot be.
+int to_wide(const char* gbk_text, wchar_t* text)
 {
-    wchar_t text[1024];
-    int length = MultiByteToWideChar(GBK_CODE_PAGE, 0, gbk_text, int(size), text, 1024);
+    return MultiByteToWideChar(GBK_CODE_PAGE, 0, gbk_text, int(std::strlen(gbk_text)), text, WIDE_TEXT);
+}
+
+// Through the console's Unicode interface, which shows the text whatever its code page.
+bool write_wide(HANDLE console, const wchar_t* text, int length)
+{
     DWORD written;
     return length > 0 && WriteConsoleW(console, text, DWORD(length), &written, nullptr);
 }
 
-HANDLE status_console = INVALID_HANDLE_VALUE;
-DWORD saved_status_mode = 0;
+// The last text the report wrote to the console and where it began, while it is the line
+// the cursor stands on: the status line is drawn behind it.
+struct console_line {
+    bool known = false;
+    COORD start = {0, 0};
+    wchar_t text[WIDE_TEXT];
+    int length = 0;
+};
+console_line report_line;
 
-void restore_status_console()
+void remember_line(HANDLE console, const wchar_t* text, int length)
 {
-    SetConsoleMode(status_console, saved_status_mode);
+    CONSOLE_SCREEN_BUFFER_INFO screen;
+    report_line.known = GetConsoleScreenBufferInfo(console, &screen) && wmemchr(text, L'\n', length) == nullptr;
+    if (!report_line.known)
+        return;
+    report_line.start = screen.dwCursorPosition;
+    wmemcpy(report_line.text, text, length);
+    report_line.length = length;
+}
+
+HANDLE status_console = INVALID_HANDLE_VALUE;
+bool status_placed = false;
+COORD status_start = {0, 0};        // where the line the status stands on begins
+const wchar_t* status_prefix = L"";  // what stands on that line before the status
+int status_prefix_length = 0;
+
+// Blanks the status line's row from where the line begins and writes what stood before the
+// status again, which leaves the cursor where the status begins. Writing the whole line
+// anew keeps a console that counts a Chinese character as one column where the terminal
+// shows two (wine's) in step with what is really on the screen.
+void draw_line_start()
+{
+    CONSOLE_SCREEN_BUFFER_INFO screen;
+    if (!GetConsoleScreenBufferInfo(status_console, &screen))
+        return;
+    SetConsoleCursorPosition(status_console, status_start);
+    DWORD blanked;
+    FillConsoleOutputCharacterW(status_console, L' ', DWORD(screen.dwSize.X - status_start.X), status_start,
+                                &blanked);
+    if (status_prefix_length > 0)
+        write_wide(status_console, status_prefix, status_prefix_length);
 }
 
 }  // namespace
@@ -61,34 +106,54 @@ void restore_status_console()
 void console_write(const char* gbk_text)
 {
     HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-    std::size_t size = std::strlen(gbk_text);
-    if (output_is_console(output) && GetConsoleOutputCP() != GBK_CODE_PAGE) {
+    if (windows_output_form(output_is_console(output), GetConsoleOutputCP()) == output_form::unicode_console) {
+        wchar_t text[WIDE_TEXT];
+        int length = to_wide(gbk_text, text);
         std::fflush(stdout);
-        if (write_wide(output, gbk_text, size))
+        remember_line(output, text, length);
+        if (write_wide(output, text, length))
             return;
     }
-    std::fwrite(gbk_text, 1, size, stdout);
+    std::fwrite(gbk_text, 1, std::strlen(gbk_text), stdout);
     std::fflush(stdout);
 }
 
 int status_columns()
 {
+    // The console's own calls move the cursor and blank the line, so every console shows
+    // the status line, old ones included; redirected standard error shows none.
     HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
     CONSOLE_SCREEN_BUFFER_INFO screen;
-    if (!GetConsoleMode(error, &saved_status_mode) || !GetConsoleScreenBufferInfo(error, &screen))
-        return 0;
-    // The indicator moves the cursor with terminal control sequences, which a console
-    // understands only in this mode; one that does not know it shows no indicator.
-    if (!SetConsoleMode(error, saved_status_mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING))
+    if (!output_is_console(error) || !GetConsoleScreenBufferInfo(error, &screen))
         return 0;
     status_console = error;
-    std::atexit(restore_status_console);
     return screen.srWindow.Right - screen.srWindow.Left + 1;
 }
 
-void status_write(const char* gbk_text)
+void status_show(const char* gbk_text)
 {
-    write_wide(status_console, gbk_text, std::strlen(gbk_text));
+    if (!status_placed) {
+        CONSOLE_SCREEN_BUFFER_INFO screen;
+        if (!GetConsoleScreenBufferInfo(status_console, &screen))
+            return;
+        // Behind the start message where it is on this console; otherwise at the cursor.
+        status_start = screen.dwCursorPosition;
+        if (report_line.known) {
+            status_start = report_line.start;
+            status_prefix = report_line.text;
+            status_prefix_length = report_line.length;
+        }
+        status_placed = true;
+    }
+    draw_line_start();
+    wchar_t text[WIDE_TEXT];
+    write_wide(status_console, text, to_wide(gbk_text, text));
+}
+
+void status_clear()
+{
+    if (status_placed)
+        draw_line_start();
 }
 
 void wait_for_key()

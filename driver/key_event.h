@@ -10,6 +10,6 @@ struct key_event {
     uint32_t character;      // the character the key yields, 0 for none
 };
 
-// A key press that yields a character, or a function, cursor or editing key, ends the
-// wait; a modifier or lock key alone, or any other key without a character, does not.
+// A key press that yields a character, or Escape, a function, cursor or editing key, ends
+// the wait; a modifier or lock key alone, or any other key without a character, does not.
 bool key_ends_wait(const key_event& event);

@@ -19,6 +19,7 @@ TEST(key_event, ends_the_wait_on_characters_and_function_cursor_and_editing_keys
         {"a letter held down, repeating", {true, 0x41, 'a'}, true},
         {"Enter", {true, 0x0D, '\r'}, true},
         {"Escape", {true, 0x1B, 0x1B}, true},
+        {"Escape without a character, as some consoles give it", {true, 0x1B, 0}, true},
         {"Space", {true, 0x20, ' '}, true},
         {"Ctrl-C as a character", {true, 0x43, 0x03}, true},
         {"a Chinese character from an input method", {true, 0xE5, 0x4E2D}, true},

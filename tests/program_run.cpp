@@ -40,6 +40,9 @@ program_result run_program(const temp_folder& folder, const std::vector<std::str
         dup2(error_ends[1], STDERR_FILENO);
         close(error_ends[0]);
         close(error_ends[1]);
+#ifdef LAUNCHER_SETTING
+        putenv(const_cast<char*>(LAUNCHER_SETTING));
+#endif
         for (const auto& entry : environment)
             putenv(const_cast<char*>(entry.c_str()));
         std::vector<char*> argv;

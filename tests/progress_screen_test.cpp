@@ -2,119 +2,20 @@
 // finished screen, as a terminal draws it, holds the report alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "program_run.h"
+#include "screen_model.h"
 #include "terminal_run.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// What a terminal shows for the bytes the program writes: text, CR, LF, and the only
-// control sequences the program may use (save and restore the cursor, erase below). Any
-// other sequence is an error.
-class screen_model {
-public:
-    explicit screen_model(int width) : width_(width) {}
-
-    bool draw(const std::string& bytes)
-    {
-        for (std::size_t k = 0; k < bytes.size();) {
-            unsigned char c = bytes[k];
-            if (c == '\r') {
-                column_ = 0;
-                ++k;
-            } else if (c == '\n') {
-                ++row_;
-                ++k;
-            } else if (c == 0x1B) {
-                if (bytes.compare(k, 2, "\x1b" "7") == 0) {
-                    saved_row_ = row_;
-                    saved_column_ = column_;
-                    k += 2;
-                } else if (bytes.compare(k, 2, "\x1b" "8") == 0) {
-                    row_ = saved_row_;
-                    column_ = saved_column_;
-                    k += 2;
-                } else if (bytes.compare(k, 3, "\x1b[J") == 0) {
-                    erase_below();
-                    k += 3;
-                } else {
-                    unknown_ = bytes.substr(k, 8);
-                    return false;
-                }
-            } else {
-                // One character of UTF-8; the Chinese ones take two columns.
-                std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-                put(bytes.substr(k, length), length == 3 ? 2 : 1);
-                k += length;
-            }
-        }
-        return true;
-    }
-
-    // The lines as they stand, without trailing blanks.
-    std::vector<std::string> lines() const
-    {
-        std::vector<std::string> shown;
-        for (const auto& row : cells_) {
-            std::string line;
-            for (const auto& cell : row)
-                line += cell;
-            while (!line.empty() && line.back() == ' ')
-                line.pop_back();
-            shown.push_back(line);
-        }
-        while (!shown.empty() && shown.back().empty())
-            shown.pop_back();
-        return shown;
-    }
-
-    const std::string& unknown() const { return unknown_; }
-
-private:
-    void put(const std::string& character, int columns)
-    {
-        if (column_ + columns > width_) {
-            column_ = 0;
-            ++row_;
-        }
-        auto& row = line(row_);
-        if (int(row.size()) < column_ + columns)
-            row.resize(column_ + columns, " ");
-        row[column_] = character;
-        for (int extra = 1; extra < columns; ++extra)
-            row[column_ + extra] = "";
-        column_ += columns;
-    }
-
-    std::vector<std::string>& line(int row)
-    {
-        if (int(cells_.size()) <= row)
-            cells_.resize(row + 1);
-        return cells_[row];
-    }
-
-    void erase_below()
-    {
-        auto& row = line(row_);
-        if (int(row.size()) > column_)
-            row.resize(column_);
-        cells_.resize(row_ + 1);
-    }
-
-    int width_;
-    int row_ = 0;
-    int column_ = 0;
-    int saved_row_ = 0;
-    int saved_column_ = 0;
-    std::vector<std::vector<std::string>> cells_;
-    std::string unknown_;
-};
 
 std::string random_cities(int count)
 {
@@ -158,8 +59,12 @@ TEST(progress_screen, a_long_search_shows_progress_and_leaves_no_trace)
     EXPECT_NE(bytes.find(" 已完成 "), std::string::npos) << cities << " cities showed no progress";
     EXPECT_NE(bytes.find(",预计还需 "), std::string::npos);
 
-    screen_model screen(options.columns);
+    screen_model screen(options.columns, options.rows, true);
     ASSERT_TRUE(screen.draw(bytes)) << "unexpected control sequence: " << screen.unknown();
+    // Save the cursor, go back to it, erase below: nothing else.
+    const std::set<std::string> allowed = {"\x1b" "7", "\x1b" "8", "\x1b[J"};
+    for (const auto& sequence : screen.sequences())
+        EXPECT_EQ(allowed.count(sequence), 1u) << "the program sent " << sequence.substr(1);
     std::vector<std::string> lines = screen.lines();
     ASSERT_EQ(lines.size(), std::size_t(5 + cities + 1)) << bytes;
     EXPECT_EQ(lines[0], "开始穷举,请等待...");
@@ -177,22 +82,40 @@ TEST(progress_screen, shows_nothing_where_it_should_not)
         const char* name;
         std::string city_file;
         std::vector<std::string> environment;
+        unsigned short columns;
     };
     const quiet_case cases[] = {
-        {"a short search", "0, 0\n1, 0\n0, 1\n1, 1\n", {"TERM=xterm"}},
-        {"a dumb terminal", random_cities(cities_for_a_few_seconds()), {"TERM=dumb"}},
+        {"a short search", "0, 0\n1, 0\n0, 1\n1, 1\n", {"TERM=xterm"}, 80},
+        // Eleven cities tell the indicator how far they are ten times, all within the first second.
+        {"a search that reports progress but ends within a second", random_cities(11), {"TERM=xterm"}, 80},
+        {"a dumb terminal", random_cities(cities_for_a_few_seconds()), {"TERM=dumb"}, 80},
+        // The start message and the shortest indicator text take 41 columns.
+        {"a terminal too narrow for the text", random_cities(cities_for_a_few_seconds()), {"TERM=xterm"}, 40},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         terminal_options options;
         options.city_file = c.city_file;
         options.environment = c.environment;
+        options.columns = c.columns;
+        options.rows = 12;
         terminal_run run(options);
         ASSERT_TRUE(run.waiting_for_key(300s));
         run.type("x");
         ASSERT_NE(run.ended_with(), -1);
-        EXPECT_EQ(run.screen().find('\x1b'), std::string::npos);
-        EXPECT_EQ(run.screen().find("已完成"), std::string::npos);
+        std::string bytes = run.screen();
+        EXPECT_EQ(bytes.find('\x1b'), std::string::npos);
+        EXPECT_EQ(bytes.find("已完成"), std::string::npos);
+
+        // On a screen in use, whose window scrolls at the bottom, the report stands whole.
+        screen_model screen(options.columns, options.rows, true);
+        ASSERT_TRUE(screen.draw(bytes)) << "unexpected control sequence: " << screen.unknown();
+        std::vector<std::string> lines = screen.lines();
+        int cities = int(std::count(c.city_file.begin(), c.city_file.end(), '\n'));
+        ASSERT_EQ(lines.size(), std::size_t(5 + cities + 1)) << bytes;
+        EXPECT_EQ(lines[0], "开始穷举,请等待...");
+        EXPECT_EQ(lines[2], "");
+        EXPECT_EQ(lines.back(), "按任意键继续...");
     }
 }
 

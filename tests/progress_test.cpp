@@ -1,9 +1,16 @@
-// The words of the progress indicator: the share done and the time left.
+// The progress indicator: the share done and the time left in words, and the figures the
+// search gives it.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../driver/progress.h"
+#include "../solver/search.h"
+#include "../solver/tables.h"
 
 namespace {
 
@@ -52,6 +59,47 @@ TEST(progress, estimates_from_the_tours_done_so_far)
     progress_text(1000000000ull, 121645100408832000ull, 1, text, sizeof text);
     // " 已完成 0%,预计还需 4年"
     EXPECT_EQ(std::string(text), " \xd2\xd1\xcd\xea\xb3\xc9 0%,\xd4\xa4\xbc\xc6\xbb\xb9\xd0\xe8 4\xc4\xea");
+}
+
+std::vector<std::pair<uint64_t, uint64_t>> calls;
+
+void record(uint64_t done, uint64_t total)
+{
+    calls.emplace_back(done, total);
+}
+
+TEST(progress, the_search_tells_it_every_362880_tours_up_to_the_last)
+{
+    struct count_case {
+        int cities;
+        uint64_t tours;  // (cities - 1)!
+    };
+    const count_case cases[] = {{9, 40320}, {10, 362880}, {11, 3628800}, {12, 39916800}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cities);
+        std::mt19937_64 random(c.cities);
+        std::uniform_real_distribution<double> coordinate(0, 100);
+        std::memset(cities, 0, sizeof cities);
+        city_count = c.cities;
+        for (int k = 0; k < c.cities; ++k)
+            cities[k] = {coordinate(random), coordinate(random)};
+        build_distances();
+        start_search();
+        calls.clear();
+        search_progress = record;
+        search_tours(1);
+        search_progress = nullptr;
+
+        // Nine cities are fewer than one step: nothing is told.
+        ASSERT_EQ(calls.size(), std::size_t(c.tours / 362880));
+        for (std::size_t k = 0; k < calls.size(); ++k) {
+            EXPECT_EQ(calls[k].first, 362880 * (k + 1));
+            EXPECT_EQ(calls[k].second, c.tours);
+        }
+        if (!calls.empty()) {
+            EXPECT_EQ(calls.back().first, c.tours);
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The program on the slave side of a pseudo-terminal that is its controlling terminal,
-// driven by the test like a user at a terminal.
+// driven by the test like a user at a terminal. The build names the program (PROGRAM_PATH)
+// and what starts it, if anything (PROGRAM_LAUNCHER: wine, which gives a Windows program a
+// real console on the terminal; LAUNCHER_SETTING, one environment entry it needs).
 #pragma once
 
 #include <fcntl.h>
@@ -24,8 +26,11 @@ struct terminal_options {
     std::string city_file = "0, 0\n1, 0\n0, 1\n1, 1\n";
     std::string typed_before;              // typed before the program even starts
     std::string input_file;                // standard input from this file, when not empty
-    std::vector<std::string> environment;  // "NAME=value", on top of LC_ALL=C.UTF-8
+    std::vector<std::string> environment;  // "NAME=value", on top of LC_ALL=C.UTF-8; "NAME=" empties it
+    std::string program = PROGRAM_PATH;    // what runs, through PROGRAM_LAUNCHER where there is one
+    std::vector<std::string> arguments;
     unsigned short columns = 80;
+    unsigned short rows = 40;
 };
 
 class terminal_run {
@@ -34,7 +39,7 @@ public:
     {
         folder_.write("citys.txt", options.city_file);
         winsize size = {};
-        size.ws_row = 40;
+        size.ws_row = options.rows;
         size.ws_col = options.columns;
         if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
             throw std::runtime_error("no pseudo-terminal");
@@ -57,9 +62,20 @@ public:
             rlimit no_core = {0, 0};
             setrlimit(RLIMIT_CORE, &no_core);
             setenv("LC_ALL", "C.UTF-8", 1);
+#ifdef LAUNCHER_SETTING
+            putenv(const_cast<char*>(LAUNCHER_SETTING));
+#endif
             for (const auto& entry : options.environment)
                 putenv(const_cast<char*>(entry.c_str()));
-            execl(PROGRAM_PATH, PROGRAM_PATH, static_cast<char*>(nullptr));
+            std::vector<char*> argv;
+#ifdef PROGRAM_LAUNCHER
+            argv.push_back(const_cast<char*>(PROGRAM_LAUNCHER));
+#endif
+            argv.push_back(const_cast<char*>(options.program.c_str()));
+            for (const auto& argument : options.arguments)
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
             _exit(127);
         }
     }
@@ -97,13 +113,20 @@ public:
         return output_;
     }
 
-    // True once the program shows the key prompt with the terminal switched for the wait.
+    // True once the program shows the key prompt with the terminal switched for the wait
+    // (wine's console keeps it switched for as long as it runs).
     bool waiting_for_key(std::chrono::milliseconds limit = std::chrono::seconds(10))
+    {
+        return shows("按任意键继续...", limit);
+    }
+
+    // True once the screen holds the text and the terminal does not echo.
+    bool shows(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(10))
     {
         for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
             termios mode;
             tcgetattr(slave_, &mode);
-            if (!(mode.c_lflag & ECHO) && screen().find("按任意键继续...") != std::string::npos)
+            if (!(mode.c_lflag & ECHO) && screen().find(text) != std::string::npos)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }

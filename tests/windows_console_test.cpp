@@ -1,0 +1,184 @@
+// The Windows program on a real console: wine, started on a pseudo-terminal, gives it one,
+// so WriteConsoleW, ReadConsoleInputW and SetConsoleMode really run. wine takes the code
+// page from the locale: C.UTF-8 gives 437, zh_CN.UTF-8 gives 936. The terminal shows what
+// wine's console draws, in UTF-8.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "screen_model.h"
+#include "terminal_run.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::vector<std::string> CODE_PAGE_437 = {"LC_ALL=C.UTF-8"};
+const std::vector<std::string> CODE_PAGE_936 = {"LC_ALL=zh_CN.UTF-8", "LOCPATH=" TEST_LOCALES};
+
+// 按任意键继续...: press any key to continue
+const std::string PROMPT = "\xe6\x8c\x89\xe4\xbb\xbb\xe6\x84\x8f\xe9\x94\xae\xe7\xbb\xa7\xe7\xbb\xad...";
+
+// The unit square's report as the screen shows it, line by line, in UTF-8: 开始穷举,请等待...
+// 用时小于1秒! (or 用时1秒! for a run that crosses a second), an empty line, 最短行程4.000000,
+// 最佳访问序列:, 00 01 03 02, 按任意键继续...
+std::vector<std::string> square_report(bool one_second)
+{
+    return {"\xe5\xbc\x80\xe5\xa7\x8b\xe7\xa9\xb7\xe4\xb8\xbe,\xe8\xaf\xb7\xe7\xad\x89\xe5\xbe\x85...",
+            one_second ? "\xe7\x94\xa8\xe6\x97\xb6" "1\xe7\xa7\x92!"
+                       : "\xe7\x94\xa8\xe6\x97\xb6\xe5\xb0\x8f\xe4\xba\x8e" "1\xe7\xa7\x92!",
+            "",
+            "\xe6\x9c\x80\xe7\x9f\xad\xe8\xa1\x8c\xe7\xa8\x8b" "4.000000",
+            "\xe6\x9c\x80\xe4\xbd\xb3\xe8\xae\xbf\xe9\x97\xae\xe5\xba\x8f\xe5\x88\x97:",
+            "00",
+            "01",
+            "03",
+            "02",
+            PROMPT};
+}
+
+std::vector<std::string> drawn(terminal_run& run, const terminal_options& options)
+{
+    screen_model screen(options.columns, options.rows);
+    EXPECT_TRUE(screen.draw(run.screen())) << "unknown control sequence: " << screen.unknown();
+    return screen.lines();
+}
+
+// The screen's lines as one text, for a search in what the screen shows.
+std::string shown_text(terminal_run& run, const terminal_options& options)
+{
+    std::string text;
+    for (const auto& line : drawn(run, options))
+        text += line + "\n";
+    return text;
+}
+
+bool exited_normally(int status)
+{
+    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(windows_console, code_pages_come_from_the_locale)
+{
+    struct code_page_case {
+        const char* name;
+        std::vector<std::string> environment;
+        const char* shown;
+    };
+    const code_page_case cases[] = {
+        {"C.UTF-8", CODE_PAGE_437, "code page 437"},
+        {"zh_CN.UTF-8", CODE_PAGE_936, "code page 936"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        terminal_options options;
+        options.program = FEEDER_PATH;
+        options.arguments = {"unused", "code-page"};
+        options.environment = c.environment;
+        terminal_run run(options);
+        EXPECT_TRUE(exited_normally(run.ended_with(60s)));
+        EXPECT_NE(shown_text(run, options).find(c.shown), std::string::npos) << run.screen();
+    }
+}
+
+TEST(windows_console, the_report_reads_right_on_every_code_page)
+{
+    for (const auto& environment : {CODE_PAGE_437, CODE_PAGE_936}) {
+        SCOPED_TRACE(environment[0]);
+        terminal_options options;
+        options.environment = environment;
+        terminal_run run(options);
+        ASSERT_TRUE(run.shows(PROMPT, 60s)) << run.screen();
+        run.type("x");
+        ASSERT_TRUE(exited_normally(run.ended_with(30s)));
+        std::vector<std::string> lines = drawn(run, options);
+        EXPECT_TRUE(lines == square_report(false) || lines == square_report(true)) << run.screen();
+    }
+}
+
+TEST(windows_console, each_key_ends_the_wait_without_echo)
+{
+    struct key {
+        const char* name;
+        std::string bytes;
+    };
+    const key keys[] = {
+        {"a letter", "x"}, {"Enter", "\r"}, {"Escape", "\x1b"}, {"F5", "\x1b[15~"}, {"arrow up", "\x1b[A"},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        terminal_options options;
+        options.environment = CODE_PAGE_936;
+        terminal_run run(options);
+        ASSERT_TRUE(run.shows(PROMPT, 60s)) << run.screen();
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(run.still_running()) << "the wait ended before a key";
+        run.type(k.bytes);
+        ASSERT_TRUE(exited_normally(run.ended_with(30s))) << run.screen();
+        std::vector<std::string> lines = drawn(run, options);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), PROMPT) << "nothing is echoed after the prompt";
+        EXPECT_TRUE(run.mode_as_at_start()) << "the terminal is left as it was";
+    }
+}
+
+TEST(windows_console, only_a_key_press_ends_the_wait_and_waiting_input_is_kept)
+{
+    for (const char* feeding : {"not-keys", "waiting-key"}) {
+        SCOPED_TRACE(feeding);
+        terminal_options options;
+        options.program = FEEDER_PATH;
+        options.arguments = {"Z:" PROGRAM_PATH, feeding};
+        options.environment = CODE_PAGE_437;
+        terminal_run run(options);
+        EXPECT_TRUE(exited_normally(run.ended_with(90s))) << run.screen();
+        EXPECT_NE(shown_text(run, options).find("feeder: ok"), std::string::npos) << run.screen();
+    }
+}
+
+std::string random_cities(int count)
+{
+    std::mt19937_64 random(count);
+    std::uniform_real_distribution<double> coordinate(0, 1000);
+    std::string text;
+    for (int k = 0; k < count; ++k)
+        text += std::to_string(coordinate(random)) + ", " + std::to_string(coordinate(random)) + "\n";
+    return text;
+}
+
+TEST(windows_console, a_long_search_shows_progress_and_leaves_the_report_alone)
+{
+    // Fifteen cities take some seconds here: the indicator shows and is redrawn.
+    const int cities = 15;
+    for (const auto& environment : {CODE_PAGE_437, CODE_PAGE_936}) {
+        SCOPED_TRACE(environment[0]);
+        terminal_options options;
+        options.city_file = random_cities(cities);
+        options.environment = environment;
+        options.columns = 100;
+        terminal_run run(options);
+        ASSERT_TRUE(run.shows(PROMPT, 600s)) << run.screen();
+        run.type("x");
+        ASSERT_TRUE(exited_normally(run.ended_with(30s)));
+        std::string bytes = run.screen();
+        // " 已完成 ": done
+        EXPECT_NE(bytes.find(" \xe5\xb7\xb2\xe5\xae\x8c\xe6\x88\x90 "), std::string::npos) << "no progress shown";
+
+        std::vector<std::string> lines = drawn(run, options);
+        ASSERT_EQ(lines.size(), std::size_t(5 + cities + 1)) << bytes;
+        // 开始穷举,请等待... alone on its line, then 用时, an empty line, 最短行程, 最佳访问序列:
+        EXPECT_EQ(lines[0], "\xe5\xbc\x80\xe5\xa7\x8b\xe7\xa9\xb7\xe4\xb8\xbe,\xe8\xaf\xb7\xe7\xad\x89\xe5\xbe\x85...");
+        EXPECT_EQ(lines[1].rfind("\xe7\x94\xa8\xe6\x97\xb6", 0), 0u) << lines[1];
+        EXPECT_EQ(lines[2], "");
+        EXPECT_EQ(lines[3].rfind("\xe6\x9c\x80\xe7\x9f\xad\xe8\xa1\x8c\xe7\xa8\x8b", 0), 0u) << lines[3];
+        EXPECT_EQ(lines[4], "\xe6\x9c\x80\xe4\xbd\xb3\xe8\xae\xbf\xe9\x97\xae\xe5\xba\x8f\xe5\x88\x97:");
+        EXPECT_EQ(lines[5], "00");
+        EXPECT_EQ(lines.back(), PROMPT);
+    }
+}
+
+}  // namespace
