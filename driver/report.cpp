@@ -1,6 +1,7 @@
 // The console report of one run: each message formatted whole, then written at once.
 #include "report.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -30,7 +31,9 @@ void report_elapsed(double seconds)
 
 void report_best_tour()
 {
-    report(TEXT_LENGTH, best_length);
+    // A length that is not a number prints as "nan" on every machine: without its sign
+    // bit, which processors set differently.
+    report(TEXT_LENGTH, std::isnan(best_length) ? std::fabs(best_length) : best_length);
     console_write(TEXT_ORDER);
     for (int32_t k = 0; k < city_count; ++k)
         report(TEXT_CITY, static_cast<int>(best_tour[k]));

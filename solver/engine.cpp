@@ -99,6 +99,21 @@ bool distances_hold_nan()
     return false;
 }
 
+// The first tour tried, taken whatever its length: the free cities in ascending order,
+// summed as the search sums it.
+void accept_first_tour(int32_t depth, double sum, int32_t last, uint32_t remaining)
+{
+    for (uint32_t left = remaining; left; left &= left - 1) {
+        int32_t city = __builtin_ctz(left);
+        tour[depth++] = city;
+        sum += distance[last][city];
+        last = city;
+    }
+    best_length = sum + distance[last][0];
+    for (int32_t k = 0; k < MAX_CITIES; ++k)
+        best_tour[k] = tour[k];
+}
+
 void accept_if_shorter(double length)
 {
     // "Not at least as long", so that a length that is not a number counts, as in the plain
@@ -216,6 +231,11 @@ void search_tours_with(int32_t depth, kernel_kind kind)
     tours_total = 1;
     for (int k = __builtin_popcount(remaining); k > 1; --k)
         tours_total *= uint64_t(k);
+
+    // With every tour at least as long as the start value, no tour would ever be shorter
+    // and the result would be no tour at all. Tried again by the search, the first tour
+    // changes nothing more, so everything else comes out as before.
+    accept_first_tour(depth, sum, last, remaining);
 
     if (__builtin_popcount(remaining) < 4 || distances_hold_nan()) {
         // A length that is not a number changes what every later comparison does, so such

@@ -5,14 +5,32 @@
 
 #include "tables.h"
 
+namespace {
+
+// One distance as a system with a wider exponent range computes it: both differences scaled
+// by one power of two so that the larger lies in [1, 2), each product, their sum and the
+// root rounded to double, and the scale taken back. A power of two changes no rounding, so
+// wherever no square overflows or underflows this is bit for bit sqrt(dx * dx + dy * dy);
+// where one would, it still gives the distance instead of infinity or nought.
+double city_distance(double dx, double dy)
+{
+    double larger = std::fmax(std::fabs(dx), std::fabs(dy));
+    if (!(larger > 0) || std::isinf(larger))
+        return std::sqrt(dx * dx + dy * dy);
+    int scale = std::ilogb(larger);
+    double x = std::scalbn(dx, -scale);
+    double y = std::scalbn(dy, -scale);
+    // The build turns off contraction, so these round exactly as written.
+    return std::scalbn(std::sqrt(x * x + y * y), scale);
+}
+
+}  // namespace
+
 void build_distances()
 {
     for (int32_t i = 1; i < city_count; ++i) {
         for (int32_t j = 0; j < i; ++j) {
-            double dx = cities[i].x - cities[j].x;
-            double dy = cities[i].y - cities[j].y;
-            // The build turns off contraction, so these round exactly as written.
-            double d = std::sqrt(dx * dx + dy * dy);
+            double d = city_distance(cities[i].x - cities[j].x, cities[i].y - cities[j].y);
             distance[i][j] = d;
             distance[j][i] = d;
         }

@@ -3,14 +3,16 @@
 
 #include <cstdint>
 
-// Fills distance from cities; each product, their sum and the root rounded on its own.
+// Fills distance from cities; each product, their sum and the root rounded on its own, with
+// an exponent range wide enough that no square overflows or underflows.
 void build_distances();
 
 // The search start: every city free, no tour accepted yet, city 0 placed first.
 void start_search();
 
 // Tries every order of the free cities behind tour[0..depth-1] and keeps the shortest tour
-// in best_length and best_tour; the first of equally long tours stays.
+// in best_length and best_tour; the first of equally long tours stays. The first tour tried
+// is always taken, so the result is a tour however long every tour is.
 void search_tours(int32_t depth);
 
 // Told now and then during a search of nine or more free cities, at the upper levels of

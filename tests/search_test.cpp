@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -64,7 +65,15 @@ TEST(search, small_cases_worked_out_by_hand)
         {"unit square: the first shortest tour", {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 4, {0, 1, 3, 2}},
         {"all on one spot", {{2, 2}, {2, 2}, {2, 2}, {2, 2}}, 0, {0, 1, 2, 3}},
         {"negative and fractional", {{-1.5, 0}, {0, 2}, {1.5, 0}, {0, -2}}, 10, {0, 1, 2, 3}},
-        {"a long way round only", {{0, 0}, {1e200, 0}, {0, 1e200}}, 1e200, {0, 0, 0}},
+        {"a long way round only: the first tour still counts", {{0, 0}, {1e200, 0}, {0, 1e200}},
+         3.4142135623730945e+200, {0, 1, 2}},
+        {"every tour at least the start value", {{0, 0}, {1e200, 0}, {0, 1e200}, {1e200, 1e200}}, 4e200,
+         {0, 1, 3, 2}},
+        {"every tour infinitely long: the first one", {{0, 0}, {1e308, 0}, {-1e308, 0}},
+         std::numeric_limits<double>::infinity(), {0, 1, 2}},
+        {"distances below the square of the smallest double",
+         {{0, 0}, {1e-170, 0}, {0, 2e-170}, {3e-170, 1e-170}, {2e-170, 3e-170}}, 9.70820393249937e-170,
+         {0, 2, 4, 3, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,26 +91,66 @@ TEST(search, start_value_is_the_exact_double_1e200)
 
 TEST(search, distances_are_symmetric_and_rounded_step_by_step)
 {
+    struct distance_case {
+        const char* name;
+        point from;
+        point to;
+        uint64_t bits;  // the distance, as a system with a wide exponent range rounds it
+        uint64_t fused_bits;  // what a multiply-add in place of a product and the sum gives, where it differs
+    };
+    const distance_case cases[] = {
+        {"3-4-5", {0, 0}, {3, 4}, 0x4014000000000000, 0},
+        {"a fused multiply-add rounds up", {-69.111, 43.224}, {32.051, -71.404}, 0x40631c44ab433362, 0x40631c44ab433363},
+        {"a fused multiply-add rounds down", {24.785, 2.452}, {-87.142, 97.017}, 0x406250de0bb194d1, 0x406250de0bb194d0},
+        {"and again", {63.98, 93.622}, {-10.11, -46.269}, 0x4063c997c9cb948d, 0x4063c997c9cb948c},
+        {"one spot", {2.5, -1}, {2.5, -1}, 0, 0},
+        {"squares below the smallest double", {0, 0}, {1e-170, 0}, 0x1ca3529ba7d19eaf, 0},
+        {"3-4-5 far below the smallest square", {0, 0}, {3e-170, 4e-170}, 0x1cc8274291c6065b, 0},
+        {"one square lost below the normal range", {0, 0}, {-2.5e-160, 7e-161}, 0x1ecd331c2f9ec882, 0},
+        {"a distance that is itself subnormal", {0, 0}, {3e-320, 4e-320}, 0x2788, 0},
+        {"squares beyond the largest double", {0, 0}, {1e200, 1e200}, 0x697d8f9811335b57, 0},
+        {"just past the square root of the largest double", {0, 0}, {1e154, 1e154}, 0x5ff0e0551a9edea1, 0},
+        {"the largest double itself", {0, 0}, {1.7976931348623157e308, 0}, 0x7fefffffffffffff, 0},
+        {"beyond the largest double", {0, 0}, {1.5e308, 1.5e308}, 0x7ff0000000000000, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_cities({c.from, c.to});
+        build_distances();
+        EXPECT_EQ(bits(distance[1][0]), c.bits);
+        EXPECT_EQ(bits(distance[0][1]), c.bits);
+        // The cases that catch a lost -ffp-contract=off (on ARM, where the compiler would
+        // fuse) are ones where fusing either product into the sum changes the distance.
+        // MinGW's fma rounds twice, so only a true one can confirm the figures.
+#ifndef _WIN32
+        if (c.fused_bits != 0) {
+            double dx = c.to.x - c.from.x;
+            double dy = c.to.y - c.from.y;
+            double xx = dx * dx;
+            double yy = dy * dy;
+            EXPECT_EQ(bits(std::sqrt(std::fma(dx, dx, yy))), c.fused_bits);
+            EXPECT_EQ(bits(std::sqrt(std::fma(dy, dy, xx))), c.fused_bits);
+        }
+#endif
+    }
+
+    // Three cities: every pair in both directions.
     set_cities({{0.1, 0.7}, {-3.3, 2.9}, {1e-3, 1e5}});
     build_distances();
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
-            if (i == j)
-                continue;
-            volatile double dx = cities[i].x - cities[j].x;
-            volatile double dy = cities[i].y - cities[j].y;
-            volatile double xx = dx * dx;
-            volatile double yy = dy * dy;
-            volatile double sum = xx + yy;
-            EXPECT_EQ(bits(distance[i][j]), bits(std::sqrt(double(sum)))) << i << " " << j;
+            if (i != j) {
+                EXPECT_EQ(bits(distance[i][j]), bits(distance[j][i])) << i << " " << j;
+            }
         }
     }
 }
 
 // Every order of cities 1 to n-1 by std::next_permutation, each summed afresh from 0.0 left
-// to right with the closing step last; a later tour wins only when strictly shorter.
+// to right with the closing step last; the first tour is taken, and a later one only when
+// strictly shorter.
 struct reference_result {
-    double length = 1e200;
+    double length = 0;
     std::vector<int32_t> order;
 };
 
@@ -116,7 +165,6 @@ reference_result reference_search(const std::vector<point>& points)
         return std::sqrt(xx + yy);
     };
     reference_result result;
-    result.order.assign(n, 0);
     std::vector<int32_t> order(n);
     for (int k = 0; k < n; ++k)
         order[k] = k;
@@ -125,7 +173,7 @@ reference_result reference_search(const std::vector<point>& points)
         for (int k = 1; k < n; ++k)
             length += step(order[k - 1], order[k]);
         length += step(order[n - 1], order[0]);
-        if (length < result.length) {
+        if (result.order.empty() || length < result.length) {
             result.length = length;
             result.order = order;
         }
