@@ -7,13 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
 
-#include "../driver/messages.h"
 #include "program_run.h"
 #include "temp_folder.h"
 
@@ -22,7 +23,8 @@ namespace {
 const std::string TRIANGLE_ORDER = "0\n1\n2\n";
 
 // Feeds a city file through a named pipe, so that gigabytes cost no disk: the head, then
-// the filler repeated, then the tail.
+// the filler repeated, then the tail. A program that never opens the pipe leaves the
+// writer waiting only until the test is done with it.
 class piped_city_file {
 public:
     piped_city_file(const temp_folder& folder, std::string head, std::string filler, long long repeats,
@@ -32,7 +34,17 @@ public:
         if (mkfifo(path.c_str(), 0600) != 0)
             throw std::runtime_error("no named pipe");
         writer_ = std::thread([=] {
-            int pipe_end = open(path.c_str(), O_WRONLY);
+            // Opening for writing waits for a reader; without blocking, it is retried
+            // until one comes or the test is done.
+            int pipe_end = -1;
+            while (pipe_end < 0 && !done_) {
+                pipe_end = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                if (pipe_end < 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            if (pipe_end < 0)
+                return;
+            fcntl(pipe_end, F_SETFL, fcntl(pipe_end, F_GETFL) & ~O_NONBLOCK);
             auto send = [&](const std::string& bytes) {
                 for (std::size_t sent = 0; sent < bytes.size();) {
                     ssize_t done = write(pipe_end, bytes.data() + sent, bytes.size() - sent);
@@ -52,9 +64,14 @@ public:
             close(pipe_end);
         });
     }
-    ~piped_city_file() { writer_.join(); }
+    ~piped_city_file()
+    {
+        done_ = true;
+        writer_.join();
+    }
 
 private:
+    std::atomic<bool> done_{false};
     std::thread writer_;
 };
 
@@ -136,7 +153,8 @@ TEST(abuse, a_city_file_that_cannot_be_read_fails_cleanly)
         temp_folder folder;
         c.make(folder);
         program_result run = run_program(folder);
-        EXPECT_EQ(run.output, TEXT_READ_FAILED);
+        // "读取文件失败": reading the file failed
+        EXPECT_EQ(run.output, "\xb6\xc1\xc8\xa1\xce\xc4\xbc\xfe\xca\xa7\xb0\xdc");
         EXPECT_EQ(run.exit_code, 1);
         EXPECT_FALSE(folder.exists("result.txt"));
     }

@@ -115,6 +115,8 @@ TEST(city_file, reads_the_number_grammar)
     const std::string long_fraction = "0." + std::string(5000, '0') + "1e5001";
     const std::string far_fraction = "0." + std::string(200000, '0') + "1e200000";
     const std::string far_integer = "25" + std::string(200000, '0') + "e-200000";
+    // 400 digits and no exponent: beyond the range by its digits alone.
+    const std::string long_integer = "9" + std::string(399, '7');
     const scan_case cases[] = {
         {"signs and bare points", "+1.5, -.25\n1., -0.\n", true, {{1.5, -0.25}, {1, -0.0}}},
         {"exponents", "1e3, 2E-2\n-1.5e+1, 0e999\n", true, {{1000, 0.02}, {-15, 0}}},
@@ -122,6 +124,14 @@ TEST(city_file, reads_the_number_grammar)
         {"leading zeros", "0007, 000.125\n", true, {{7, 0.125}}},
         {"beyond the double range", "1e400, -1e400\n", true, {{inf, -inf}}},
         {"below the double range", "1e-400, -1e-400\n", true, {{0, -0.0}}},
+        {"a 400-digit integer", long_integer + ", -" + long_integer + "\n", true, {{inf, -inf}}},
+        {"the largest double, written out",
+        "17976931348623157081452742373170435679807056752584499659891747680315726078002853"
+        "87605895586327668781715404589535143824642343213268894641827684675467035375169860"
+        "49910576551282076245490090389328944075868508455133942304583236903222948165808559"
+        "332123348274797826204144723168738177180919299881250404026184124858368"
+        ".0, 0",
+         true, {{std::numeric_limits<double>::max(), 0}}},
         {"subnormal", "4.9406564584124654e-324, 0", true, {{std::numeric_limits<double>::denorm_min(), 0}}},
         {"huge exponent digits", "1e99999999999999999999, 1e-99999999999999999999", true, {{inf, 0}}},
         {"a thousand digits", thousand_digit_one + ", " + long_fraction, true, {{1, 1}}},

@@ -1,11 +1,12 @@
-// The whole program, end to end: the exact console bytes and the result file.
+// The whole program, end to end: the exact console bytes and the result file. Every
+// expected text is written here as the GBK bytes the user's console gets, with the words
+// it stands for beside it.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
-#include "../driver/messages.h"
 #include "program_run.h"
 #include "temp_folder.h"
 
@@ -16,7 +17,7 @@ namespace {
 #endif
 
 // The text with the line ends the program's platform writes: CR LF on Windows.
-std::string lines(std::string text)
+std::string lines(const std::string& text)
 {
     const std::string end = LINE_END;
     std::string converted;
@@ -29,80 +30,103 @@ std::string lines(std::string text)
     return converted;
 }
 
-std::string report(const char* elapsed, const std::string& length, const std::string& order)
-{
-    return lines(std::string(TEXT_START) + elapsed + "\n\xd7\xee\xb6\xcc\xd0\xd0\xb3\xcc" + length + "\n" +
-                 TEXT_ORDER + order + TEXT_PRESS_ANY_KEY);
-}
-
-// A run on a few cities may cross a second boundary and report one second.
+// "开始穷举,请等待...": starting the exhaustive search, please wait
+const std::string START = "\xbf\xaa\xca\xbc\xc7\xee\xbe\xd9,\xc7\xeb\xb5\xc8\xb4\xfd...";
+// "\n用时小于1秒!\n": time taken: less than 1 second
+const std::string UNDER_ONE_SECOND = "\n\xd3\xc3\xca\xb1\xd0\xa1\xd3\xda" "1\xc3\xeb!\n";
+// "\n用时1秒!\n": time taken: 1 second
 const std::string ONE_SECOND = "\n\xd3\xc3\xca\xb1" "1\xc3\xeb!\n";
+// "\n用时12秒!\n": time taken: 12 seconds
+const std::string TWELVE_SECONDS = "\n\xd3\xc3\xca\xb1" "12\xc3\xeb!\n";
+// "\n最短行程": shortest trip length
+const std::string LENGTH = "\n\xd7\xee\xb6\xcc\xd0\xd0\xb3\xcc";
+// "最佳访问序列:\n": best visiting order
+const std::string ORDER = "\xd7\xee\xbc\xd1\xb7\xc3\xce\xca\xd0\xf2\xc1\xd0:\n";
+// "按任意键继续...": press any key to continue
+const std::string PRESS_ANY_KEY = "\xb0\xb4\xc8\xce\xd2\xe2\xbc\xfc\xbc\xcc\xd0\xf8...";
+// "读取文件失败": reading the file failed
+const std::string READ_FAILED = "\xb6\xc1\xc8\xa1\xce\xc4\xbc\xfe\xca\xa7\xb0\xdc";
 
-void expect_report(const program_result& run, const std::string& length, const std::string& order)
+std::string report(const std::string& elapsed, const std::string& length, const std::string& order)
 {
-    std::string under_one = report(TEXT_ELAPSED_UNDER_ONE, length, order);
-    std::string one = report(ONE_SECOND.c_str(), length, order);
-    EXPECT_TRUE(run.output == under_one || run.output == one) << run.output;
-    EXPECT_EQ(run.exit_code, 0);
+    return lines(START + elapsed + LENGTH + length + "\n" + ORDER + order + PRESS_ANY_KEY);
 }
 
-TEST(program, reports_the_unit_square)
-{
-    temp_folder folder;
-    folder.write("citys.txt", "0, 0\n1, 0\n0, 1\n1, 1\n");
-    program_result run = run_program(folder, {"arguments", "are", "ignored"});
-    // Byte for byte as the user's console gets it from a redirected run.
-    const std::string expected = lines(
-        "\xbf\xaa\xca\xbc\xc7\xee\xbe\xd9,\xc7\xeb\xb5\xc8\xb4\xfd..."
-        "\n\xd3\xc3\xca\xb1\xd0\xa1\xd3\xda" "1\xc3\xeb!\n"
-        "\n\xd7\xee\xb6\xcc\xd0\xd0\xb3\xcc" "4.000000\n"
-        "\xd7\xee\xbc\xd1\xb7\xc3\xce\xca\xd0\xf2\xc1\xd0:\n"
-        "00\n01\n03\n02\n"
-        "\xb0\xb4\xc8\xce\xd2\xe2\xbc\xfc\xbc\xcc\xd0\xf8...");
-    if (run.output != expected)
-        expect_report(run, "4.000000", "00\n01\n03\n02\n");
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(folder.read("result.txt"), lines("0\n1\n3\n2\n"));
-}
+// The start value 1e200 in fixed notation: the exact value of the double, just below 10^200.
+const std::string START_VALUE =
+    "99999999999999996973312221251036165947450327545502362648241750950346848435554075534196338404706251868027512415973"
+    "882408182135734368278484639385041047239877871023591066789981811181813306167128854888448.000000";
+// 4e200, the length of a square of side 1e200, exactly.
+const std::string FOUR_E200 =
+    "39999999999999998789324888500414466378980131018200945059296700380138739374221630213678535361882500747211004966389"
+    "5529632728542937473113938557540164188959511484094364267159927244727253224668515419553792.000000";
 
-TEST(program, reports_whole_seconds_without_decimals)
+// The clock is fixed by preloading a library, which only a Linux program takes, and which
+// under qemu goes to the emulated program through QEMU_SET_ENV.
+#ifdef FAKE_CLOCK_PRELOAD
+std::vector<std::string> clock_gap(const char* seconds)
 {
-#ifndef FAKE_CLOCK_PATH
-    GTEST_SKIP() << "the clock is fixed by preloading a library, which only a Linux program takes";
-#else
-    temp_folder folder;
-    folder.write("citys.txt", "0, 0\n3, 0\n0, 4\n");
-    // AddressSanitizer, where the program is built with it, would rather come first.
-    program_result run = run_program(folder, {}, {"LD_PRELOAD=" FAKE_CLOCK_PATH, "ASAN_OPTIONS=verify_asan_link_order=0"});
-    EXPECT_EQ(run.output, report("\n\xd3\xc3\xca\xb1" "12\xc3\xeb!\n", "12.000000", "00\n01\n02\n"));
+    return {FAKE_CLOCK_PRELOAD, std::string("FAKE_CLOCK_GAP=") + seconds, "ASAN_OPTIONS=verify_asan_link_order=0"};
+}
 #endif
-}
 
-TEST(program, one_city_shows_the_start_value)
+TEST(program, reports_each_city_file_byte_for_byte)
 {
-    temp_folder folder;
-    folder.write("citys.txt", "3.5, -2\n");
-    folder.write("result.txt", "9\n9\n9\n");
-    program_result run = run_program(folder);
-    char start_value[400];
-    std::snprintf(start_value, sizeof start_value, "%lf", 1e200);
-    expect_report(run, start_value, "00\n");
-    EXPECT_EQ(std::string(start_value).substr(0, 17), "99999999999999996");
-    EXPECT_EQ(folder.read("result.txt"), lines("0\n"));
-}
-
-TEST(program, twelve_cities_in_two_digits)
-{
-    temp_folder folder;
-    // A regular 12-gon listed out of order: the best tour walks round it.
-    folder.write("citys.txt",
-                 "10, 0\n-10, 0\n0, 10\n0, -10\n8.660254, 5\n-8.660254, -5\n5, 8.660254\n"
-                 "-5, -8.660254\n-5, 8.660254\n5, -8.660254\n-8.660254, 5\n8.660254, -5\n");
-    program_result run = run_program(folder);
-    ASSERT_EQ(run.exit_code, 0);
-    EXPECT_NE(run.output.find(lines("\n00\n04\n06\n02\n08\n10\n01\n05\n07\n03\n09\n11\n")), std::string::npos)
-        << run.output;
-    EXPECT_EQ(folder.read("result.txt"), lines("0\n4\n6\n2\n8\n10\n1\n5\n7\n3\n9\n11\n"));
+    struct run_case {
+        const char* name;
+        std::string city_file;
+        const char* gap;  // seconds between the two clock readings
+        std::string elapsed;
+        std::string length;
+        std::string order;
+        std::string result_file;
+    };
+    const run_case cases[] = {
+        {"the unit square", "0, 0\n1, 0\n0, 1\n1, 1\n", "0", UNDER_ONE_SECOND, "4.000000", "00\n01\n03\n02\n",
+         "0\n1\n3\n2\n"},
+        {"a clock gap of exactly one second", "0, 0\n3, 0\n0, 4\n", "1", ONE_SECOND, "12.000000", "00\n01\n02\n",
+         "0\n1\n2\n"},
+        {"twelve seconds, without decimals", "0, 0\n3, 0\n0, 4\n", "12", TWELVE_SECONDS, "12.000000",
+         "00\n01\n02\n", "0\n1\n2\n"},
+        {"one city shows the start value", "3.5, -2\n", "0", UNDER_ONE_SECOND, START_VALUE, "00\n", "0\n"},
+        {"a length that is not a number, without a sign", "0, 0\n1e400, 0\n1e400, 5\n", "0", UNDER_ONE_SECOND,
+         "nan", "00\n02\n01\n", "0\n2\n1\n"},
+        {"every tour infinitely long: the first one", "0, 0\n1e308, 0\n-1e308, 0\n", "0", UNDER_ONE_SECOND, "inf",
+         "00\n01\n02\n", "0\n1\n2\n"},
+        {"every tour at least the start value: still the shortest",
+         "0, 0\n1e200, 0\n0, 1e200\n1e200, 1e200\n", "0", UNDER_ONE_SECOND, FOUR_E200, "00\n01\n03\n02\n",
+         "0\n1\n3\n2\n"},
+        {"distances far below the smallest square", "0, 0\n1e-170, 0\n0, 2e-170\n3e-170, 1e-170\n2e-170, 3e-170\n",
+         "0", UNDER_ONE_SECOND, "0.000000", "00\n02\n04\n03\n01\n", "0\n2\n4\n3\n1\n"},
+        // A regular 12-gon listed out of order: the best tour walks round it, in two digits.
+        {"twelve cities",
+         "10, 0\n-10, 0\n0, 10\n0, -10\n8.660254, 5\n-8.660254, -5\n5, 8.660254\n"
+         "-5, -8.660254\n-5, 8.660254\n5, -8.660254\n-8.660254, 5\n8.660254, -5\n",
+         "0", UNDER_ONE_SECOND, "62.116571", "00\n04\n06\n02\n08\n10\n01\n05\n07\n03\n09\n11\n",
+         "0\n4\n6\n2\n8\n10\n1\n5\n7\n3\n9\n11\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_folder folder;
+        folder.write("citys.txt", c.city_file);
+        folder.write("result.txt", "an older and much longer result file\n1\n2\n3\n4\n5\n6\n7\n8\n9\n");
+#ifdef FAKE_CLOCK_PRELOAD
+        program_result run = run_program(folder, {"arguments", "are", "ignored"}, clock_gap(c.gap));
+        EXPECT_EQ(run.output, report(c.elapsed, c.length, c.order));
+#else
+        // Without a fixed clock only a run within one second can be told, and it may cross
+        // a second boundary.
+        if (std::string(c.gap) != "0")
+            continue;
+        program_result run = run_program(folder, {"arguments", "are", "ignored"});
+        if (run.output != report(c.elapsed, c.length, c.order)) {
+            EXPECT_EQ(run.output, report(ONE_SECOND, c.length, c.order));
+        }
+#endif
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(folder.read("result.txt"), lines(c.result_file));
+    }
 }
 
 TEST(program, city_file_that_cannot_be_read_is_the_only_message)
@@ -124,7 +148,7 @@ TEST(program, city_file_that_cannot_be_read_is_the_only_message)
             folder.write("citys.txt", c.city_file);
         folder.write("result.txt", "left as it was\n");
         program_result run = run_program(folder);
-        EXPECT_EQ(run.output, TEXT_READ_FAILED);
+        EXPECT_EQ(run.output, READ_FAILED);
         EXPECT_EQ(run.exit_code, 1);
         EXPECT_EQ(folder.read("result.txt"), "left as it was\n");
     }
@@ -136,7 +160,11 @@ TEST(program, result_file_that_cannot_be_written_is_passed_over)
     folder.write("citys.txt", "0, 0\n3, 0\n0, 4\n");
     std::filesystem::create_directory(folder.path() / "result.txt");
     program_result run = run_program(folder);
-    expect_report(run, "12.000000", "00\n01\n02\n");
+    std::string under_one = report(UNDER_ONE_SECOND, "12.000000", "00\n01\n02\n");
+    if (run.output != under_one) {
+        EXPECT_EQ(run.output, report(ONE_SECOND, "12.000000", "00\n01\n02\n"));
+    }
+    EXPECT_EQ(run.exit_code, 0);
 }
 
 }  // namespace

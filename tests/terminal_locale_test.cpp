@@ -14,7 +14,7 @@ const std::string LOCALES = "LOCPATH=" TEST_LOCALES;
 // A folder with no locale in it: every locale named there fails to load.
 const std::string NO_LOCALES = "LOCPATH=/nonexistent";
 // Both clock readings in the same second, so the timing line is always the same.
-const std::string SAME_SECOND[] = {"LD_PRELOAD=" FAKE_CLOCK_PATH, "FAKE_CLOCK_GAP=0",
+const std::string SAME_SECOND[] = {FAKE_CLOCK_PRELOAD, "FAKE_CLOCK_GAP=0",
                                    "ASAN_OPTIONS=verify_asan_link_order=0"};
 
 // The report of the unit square as a terminal receives it, each line end as CR LF: in GBK,
