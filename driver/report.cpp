@@ -29,11 +29,14 @@ void report_elapsed(double seconds)
         report(TEXT_ELAPSED, seconds);
 }
 
+double printable_length(double length)
+{
+    return std::isnan(length) ? std::fabs(length) : length;
+}
+
 void report_best_tour()
 {
-    // A length that is not a number prints as "nan" on every machine: without its sign
-    // bit, which processors set differently.
-    report(TEXT_LENGTH, std::isnan(best_length) ? std::fabs(best_length) : best_length);
+    report(TEXT_LENGTH, printable_length(best_length));
     console_write(TEXT_ORDER);
     for (int32_t k = 0; k < city_count; ++k)
         report(TEXT_CITY, static_cast<int>(best_tour[k]));

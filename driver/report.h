@@ -9,3 +9,7 @@ void report_elapsed(double seconds);
 
 // The shortest length and the visiting order of the best tour.
 void report_best_tour();
+
+// A length as "%lf" prints it in the report: one that is not a number without its sign bit,
+// which processors set differently, so it reads "nan" on every machine.
+double printable_length(double length);

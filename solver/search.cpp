@@ -37,6 +37,14 @@ void build_distances()
     }
 }
 
+double tour_length(const int32_t* order)
+{
+    double length = 0.0;
+    for (int32_t k = 1; k < city_count; ++k)
+        length += distance[order[k - 1]][order[k]];
+    return length + distance[order[city_count - 1]][order[0]];
+}
+
 void start_search()
 {
     for (int32_t i = 0; i < MAX_CITIES; ++i)

@@ -7,6 +7,10 @@
 // an exponent range wide enough that no square overflows or underflows.
 void build_distances();
 
+// The length of a visiting order of all cities, summed as the search sums a tour: from 0.0,
+// step by step, the closing step back to city 0 last.
+double tour_length(const int32_t* order);
+
 // The search start: every city free, no tour accepted yet, city 0 placed first.
 void start_search();
 

@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 program_result run_program(const temp_folder& folder, const std::vector<std::string>& arguments,
-                           const std::vector<std::string>& environment, output_to output)
+                           const std::vector<std::string>& environment, output_to output, const std::string& program)
 {
     program_result result;
     int pipe_ends[2];
@@ -49,7 +49,7 @@ program_result run_program(const temp_folder& folder, const std::vector<std::str
 #ifdef PROGRAM_LAUNCHER
         argv.push_back(const_cast<char*>(PROGRAM_LAUNCHER));
 #endif
-        argv.push_back(const_cast<char*>(PROGRAM_PATH));
+        argv.push_back(const_cast<char*>(program.c_str()));
         for (const auto& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);

@@ -24,6 +24,8 @@ enum class output_to {
     gone_reader,  // a pipe whose reading end is already closed
 };
 
-// Extra environment entries ("NAME=value") go to the program as they are.
+// Extra environment entries ("NAME=value") go to the program as they are. The program is
+// the one the build names, unless another is given.
 program_result run_program(const temp_folder& folder, const std::vector<std::string>& arguments = {},
-                           const std::vector<std::string>& environment = {}, output_to output = output_to::pipe);
+                           const std::vector<std::string>& environment = {}, output_to output = output_to::pipe,
+                           const std::string& program = PROGRAM_PATH);

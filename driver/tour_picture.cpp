@@ -1,0 +1,80 @@
+// tour_picture: draws what a run of shortest_tour left behind, the cities of "citys.txt"
+// and the tour of "result.txt", as "tour.svg".
+#include <cmath>
+#include <cstdio>
+
+#include "../files/city_file.h"
+#include "../files/tour_files.h"
+#include "../solver/search.h"
+#include "../solver/tables.h"
+#include "console.h"
+#include "picture_messages.h"
+#include "report.h"
+
+namespace {
+
+// The first city that cannot be drawn, or -1 when every one can.
+int32_t first_city_not_finite()
+{
+    for (int32_t k = 0; k < city_count; ++k) {
+        if (!std::isfinite(cities[k].x) || !std::isfinite(cities[k].y))
+            return k;
+    }
+    return -1;
+}
+
+void report_result_fault(const result_reading& result)
+{
+    switch (result.fault) {
+    case result_fault::missing:
+        console_write(TEXT_PICTURE_NO_RESULT);
+        break;
+    case result_fault::not_a_city:
+        report(TEXT_PICTURE_NOT_A_CITY, int(result.line));
+        break;
+    case result_fault::twice:
+        report(TEXT_PICTURE_TWICE, int(result.line), int(result.city));
+        break;
+    case result_fault::unknown_city:
+        report(TEXT_PICTURE_UNKNOWN_CITY, int(result.line), int(result.city));
+        break;
+    case result_fault::not_from_start:
+        console_write(TEXT_PICTURE_NOT_FROM_START);
+        break;
+    case result_fault::wrong_count:
+        report(TEXT_PICTURE_WRONG_COUNT, int(result.count), int(city_count));
+        break;
+    case result_fault::none:
+        break;
+    }
+}
+
+}  // namespace
+
+int main()
+{
+    if (!load_cities()) {
+        console_write(TEXT_PICTURE_NO_CITIES);
+        return 1;
+    }
+    if (int32_t city = first_city_not_finite(); city >= 0) {
+        report(TEXT_PICTURE_NOT_FINITE, int(city));
+        return 1;
+    }
+    int32_t order[MAX_CITIES];
+    result_reading result = load_result(order);
+    if (result.fault != result_fault::none) {
+        report_result_fault(result);
+        return 1;
+    }
+    build_distances();
+    // The length the report printed for this tour: the same sum, the same conversion.
+    char length[400];
+    std::snprintf(length, sizeof length, "%lf", printable_length(tour_length(order)));
+    if (!save_picture(order, length)) {
+        console_write(TEXT_PICTURE_NOT_WRITTEN);
+        return 1;
+    }
+    report(TEXT_PICTURE_WRITTEN, int(city_count), length);
+    return 0;
+}

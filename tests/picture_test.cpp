@@ -1,0 +1,376 @@
+// tour_picture, end to end: the real program draws what a real run left behind, a real
+// renderer (rsvg-convert) turns the picture into pixels, and the pixels are looked at.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+#include "temp_folder.h"
+
+namespace {
+
+#ifndef LINE_END
+#define LINE_END "\n"
+#endif
+
+// A message with the line end the program's platform writes: CR LF on Windows.
+std::string line(const std::string& text)
+{
+    return text.substr(0, text.size() - 1) + LINE_END;
+}
+
+struct city {
+    double x, y;
+};
+
+struct spot {
+    double x, y;  // in the picture's pixels
+};
+
+struct image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+
+    // 0 for black to 255 for white.
+    int brightness(double x, double y) const
+    {
+        int column = int(std::lround(x)), row = int(std::lround(y));
+        if (column < 0 || row < 0 || column >= width || row >= height)
+            return -1;
+        const unsigned char* pixel = &rgb[3 * (std::size_t(row) * width + column)];
+        return (pixel[0] + pixel[1] + pixel[2]) / 3;
+    }
+
+    // The darkest pixel within a small square around a place: a line two pixels wide
+    // rendered with smoothing may fall between pixels.
+    int darkest_near(double x, double y, int reach = 1) const
+    {
+        int darkest = 255;
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx) {
+                int b = brightness(x + dx, y + dy);
+                if (b >= 0 && b < darkest)
+                    darkest = b;
+            }
+        return darkest;
+    }
+};
+
+bool shell(const std::string& command)
+{
+    return std::system(command.c_str()) == 0;
+}
+
+image render(const temp_folder& folder)
+{
+    image picture;
+    std::string svg = (folder.path() / "tour.svg").string();
+    std::string png = (folder.path() / "tour.png").string();
+    EXPECT_TRUE(shell("xmllint --noout '" + svg + "'")) << "tour.svg is not well-formed XML";
+    if (!shell("rsvg-convert -o '" + png + "' '" + svg + "'")) {
+        ADD_FAILURE() << "rsvg-convert cannot render tour.svg";
+        return picture;
+    }
+    png_image reader = {};
+    reader.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&reader, png.c_str())) {
+        ADD_FAILURE() << "no PNG";
+        return picture;
+    }
+    reader.format = PNG_FORMAT_RGB;
+    picture.width = int(reader.width);
+    picture.height = int(reader.height);
+    picture.rgb.resize(PNG_IMAGE_SIZE(reader));
+    png_color white = {255, 255, 255};
+    if (!png_image_finish_read(&reader, &white, picture.rgb.data(), 0, nullptr))
+        ADD_FAILURE() << "cannot read the PNG";
+    return picture;
+}
+
+std::string city_file(const std::vector<city>& cities)
+{
+    std::string text;
+    char line[128];
+    for (const city& c : cities) {
+        std::snprintf(line, sizeof line, "%.17g, %.17g\n", c.x, c.y);
+        text += line;
+    }
+    return text;
+}
+
+std::vector<int> tour_order(const temp_folder& folder)
+{
+    std::vector<int> order;
+    std::string text = folder.read("result.txt");
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        order.push_back(std::stoi(text.substr(start, end - start)));
+        start = end + 1;
+    }
+    return order;
+}
+
+// Where the picture put each city: the first circle of each city's group.
+std::vector<spot> drawn_cities(const std::string& svg)
+{
+    std::vector<spot> spots;
+    std::regex dot("<g><circle cx=\"([-0-9.]+)\" cy=\"([-0-9.]+)\"");
+    for (auto match = std::sregex_iterator(svg.begin(), svg.end(), dot); match != std::sregex_iterator(); ++match)
+        spots.push_back({std::stod((*match)[1]), std::stod((*match)[2])});
+    return spots;
+}
+
+double distance_to_segment(spot p, spot a, spot b)
+{
+    double dx = b.x - a.x, dy = b.y - a.y;
+    double length2 = dx * dx + dy * dy;
+    double t = length2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0;
+    t = std::fmax(0, std::fmin(1, t));
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// Runs the program, then the picture, on the cities.
+std::string draw(const temp_folder& folder, const std::vector<city>& cities)
+{
+    folder.write("citys.txt", city_file(cities));
+    program_result search = run_program(folder, {}, {}, output_to::pipe, SHORTEST_TOUR_PATH);
+    EXPECT_EQ(search.exit_code, 0);
+    program_result picture = run_program(folder);
+    EXPECT_EQ(picture.exit_code, 0) << picture.output;
+    return picture.output;
+}
+
+TEST(tour_picture, draws_every_city_and_the_tour_through_them)
+{
+    std::vector<city> circle;
+    for (int k = 0; k < 9; ++k)
+        circle.push_back({100 * std::cos(k * 4 * M_PI / 9), 100 * std::sin(k * 4 * M_PI / 9)});
+    struct picture_case {
+        const char* name;
+        std::vector<city> cities;
+        bool expect_clear_pairs = false;  // some pair the tour does not join lies in the open
+    };
+    const picture_case cases[] = {
+        {"the sample", {{12.5, 40}, {3, 7.25}, {-8, 15}, {20, -4.5}, {0, 0}, {-15.75, -10}, {7, 22}, {30, 18},
+                        {-4, -20}, {16, 5}},
+         true},
+        {"a circle listed out of order", circle, true},
+        {"a wide flat box", {{0, 0}, {1000, 10}, {500, 0}, {250, 10}, {750, 0}}},
+        {"cities on one horizontal line", {{0, 5}, {30, 5}, {10, 5}, {20, 5}}},
+        {"cities on one vertical line", {{2, 0}, {2, -30}, {2, 10}}},
+        {"coincident cities", {{0, 0}, {5, 5}, {5, 5}, {10, 0}}},
+        {"two cities", {{-1, -1}, {1, 1}}},
+        {"one city", {{3, 4}}},
+        {"cities 1e300 apart", {{0, 0}, {1e300, 0}, {0, 1e300}, {1e300, 1e300}}, true},
+        {"cities 1e-300 apart", {{0, 0}, {1e-300, 0}, {0, 2e-300}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_folder folder;
+        draw(folder, c.cities);
+        std::string svg = folder.read("tour.svg");
+        image picture = render(folder);
+        ASSERT_GT(picture.width, 0);
+        std::vector<spot> spots = drawn_cities(svg);
+        ASSERT_EQ(spots.size(), c.cities.size()) << svg;
+
+        // The picture's size is what the SVG says, and every city stands inside it.
+        std::smatch size;
+        ASSERT_TRUE(std::regex_search(svg, size, std::regex("width=\"([0-9]+)\" height=\"([0-9]+)\"")));
+        EXPECT_EQ(picture.width, std::stoi(size[1]));
+        EXPECT_EQ(picture.height, std::stoi(size[2]));
+        for (const spot& s : spots) {
+            EXPECT_GE(s.x, 20);
+            EXPECT_LE(s.x, picture.width - 20);
+            EXPECT_GE(s.y, 20);
+            EXPECT_LE(s.y, picture.height - 20);
+        }
+
+        // One scale for both axes, y upwards: a step in the city file is the same step in
+        // the picture, turned upside down, times one factor.
+        double widest = 0, scale = 0;
+        for (std::size_t i = 0; i < c.cities.size(); ++i) {
+            for (std::size_t j = 0; j < c.cities.size(); ++j) {
+                double apart = std::hypot(c.cities[i].x / 2 - c.cities[j].x / 2, c.cities[i].y / 2 - c.cities[j].y / 2);
+                if (apart > widest) {
+                    widest = apart;
+                    scale = std::hypot(spots[i].x - spots[j].x, spots[i].y - spots[j].y) / (2 * apart);
+                }
+            }
+        }
+        for (std::size_t i = 1; i < c.cities.size(); ++i) {
+            EXPECT_NEAR(spots[i].x - spots[0].x, (c.cities[i].x / 2 - c.cities[0].x / 2) * 2 * scale, 0.2) << i;
+            EXPECT_NEAR(spots[i].y - spots[0].y, -(c.cities[i].y / 2 - c.cities[0].y / 2) * 2 * scale, 0.2) << i;
+        }
+
+        // A dark dot at every city.
+        for (std::size_t k = 0; k < spots.size(); ++k)
+            EXPECT_LT(picture.brightness(spots[k].x, spots[k].y), 100) << "city " << k;
+
+        // The line runs through the middle of every step of the tour...
+        std::vector<int> order = tour_order(folder);
+        ASSERT_EQ(order.size(), c.cities.size());
+        std::vector<std::pair<spot, spot>> steps;
+        for (std::size_t k = 0; k < order.size() && order.size() > 1; ++k) {
+            spot a = spots[order[k]], b = spots[order[(k + 1) % order.size()]];
+            steps.push_back({a, b});
+            EXPECT_LT(picture.darkest_near((a.x + b.x) / 2, (a.y + b.y) / 2), 200) << "step " << k;
+        }
+        // ...and not through the middle of a pair it does not join, where that middle is
+        // clear of every step, dot and label.
+        int clear_pairs = 0;
+        for (std::size_t i = 0; i < spots.size(); ++i) {
+            for (std::size_t j = i + 1; j < spots.size(); ++j) {
+                spot middle = {(spots[i].x + spots[j].x) / 2, (spots[i].y + spots[j].y) / 2};
+                bool clear = middle.y > 50;
+                for (const auto& step : steps)
+                    clear = clear && distance_to_segment(middle, step.first, step.second) > 12;
+                for (const spot& s : spots)
+                    clear = clear && std::hypot(middle.x - s.x - 20, middle.y - s.y + 6) > 30;
+                if (clear) {
+                    ++clear_pairs;
+                    EXPECT_EQ(picture.darkest_near(middle.x, middle.y, 2), 255) << "pair " << i << " " << j;
+                }
+            }
+        }
+        if (c.expect_clear_pairs) {
+            EXPECT_GT(clear_pairs, 0) << "no pair to look between";
+        }
+    }
+}
+
+TEST(tour_picture, reads_result_files_with_either_line_end)
+{
+    for (const char* result : {"0\n2\n1\n", "0\r\n2\r\n1\r\n", "0\n2\n1"}) {
+        SCOPED_TRACE(result);
+        temp_folder folder;
+        folder.write("citys.txt", "0, 0\n3, 0\n0, 4\n");
+        folder.write("result.txt", result);
+        program_result run = run_program(folder);
+        EXPECT_EQ(run.exit_code, 0) << run.output;
+        // "已画出行程: tour.svg (3 个城市, 最短行程12.000000)": the tour is drawn
+        EXPECT_EQ(run.output, line("\xd2\xd1\xbb\xad\xb3\xf6\xd0\xd0\xb3\xcc: tour.svg (3 \xb8\xf6\xb3\xc7\xca\xd0, "
+                                   "\xd7\xee\xb6\xcc\xd0\xd0\xb3\xcc" "12.000000)\n"));
+        EXPECT_TRUE(folder.exists("tour.svg"));
+        EXPECT_FALSE(folder.exists("tour.svg.part"));
+    }
+}
+
+TEST(tour_picture, says_what_is_wrong_and_leaves_the_older_picture)
+{
+    struct fault_case {
+        const char* name;
+        std::string city_file;    // empty: none
+        std::string result_file;  // empty: none
+        std::string message;
+    };
+    const std::string triangle = "0, 0\n3, 0\n0, 4\n";
+    // "读取文件失败: citys.txt": reading citys.txt failed
+    const std::string no_cities = "\xb6\xc1\xc8\xa1\xce\xc4\xbc\xfe\xca\xa7\xb0\xdc: citys.txt\n";
+    const fault_case cases[] = {
+        {"no city file", "", "0\n1\n2\n", no_cities},
+        {"a malformed city file", "x, y\n0, 0\n", "0\n1\n", no_cities},
+        // "读取文件失败: result.txt": reading result.txt failed
+        {"no result file", triangle, "", "\xb6\xc1\xc8\xa1\xce\xc4\xbc\xfe\xca\xa7\xb0\xdc: result.txt\n"},
+        // "result.txt 第 2 行不是城市编号": line 2 of result.txt is not a city number
+        {"a line that is not a number", triangle, "0\nx\n2\n",
+         "result.txt \xb5\xda 2 \xd0\xd0\xb2\xbb\xca\xc7\xb3\xc7\xca\xd0\xb1\xe0\xba\xc5\n"},
+        {"a blank line", triangle, "0\n\n1\n2\n",
+         "result.txt \xb5\xda 2 \xd0\xd0\xb2\xbb\xca\xc7\xb3\xc7\xca\xd0\xb1\xe0\xba\xc5\n"},
+        {"a signed number", triangle, "0\n-1\n2\n",
+         "result.txt \xb5\xda 2 \xd0\xd0\xb2\xbb\xca\xc7\xb3\xc7\xca\xd0\xb1\xe0\xba\xc5\n"},
+        {"a number with a blank after it", triangle, "0\n1 \n2\n",
+         "result.txt \xb5\xda 2 \xd0\xd0\xb2\xbb\xca\xc7\xb3\xc7\xca\xd0\xb1\xe0\xba\xc5\n"},
+        // "result.txt 第 3 行: 城市 01 出现了两次": line 3, city 01 comes twice
+        {"a number twice", triangle, "0\n1\n1\n",
+         "result.txt \xb5\xda 3 \xd0\xd0: \xb3\xc7\xca\xd0 01 \xb3\xf6\xcf\xd6\xc1\xcb\xc1\xbd\xb4\xce\n"},
+        // "result.txt 第 3 行: citys.txt 中没有城市 07": line 3, citys.txt has no city 07
+        {"a number out of range", triangle, "0\n1\n7\n",
+         "result.txt \xb5\xda 3 \xd0\xd0: citys.txt \xd6\xd0\xc3\xbb\xd3\xd0\xb3\xc7\xca\xd0 07\n"},
+        {"a number far out of range", triangle, "0\n1\n99999999999\n",
+         "result.txt \xb5\xda 3 \xd0\xd0\xb2\xbb\xca\xc7\xb3\xc7\xca\xd0\xb1\xe0\xba\xc5\n"},
+        // "result.txt 第 1 行应为 0: 行程从城市 00 出发": line 1 must be 0, the tour starts at city 00
+        {"a first line other than 0", triangle, "1\n0\n2\n",
+         "result.txt \xb5\xda 1 \xd0\xd0\xd3\xa6\xce\xaa 0: \xd0\xd0\xb3\xcc\xb4\xd3\xb3\xc7\xca\xd0 00 \xb3\xf6\xb7\xa2\n"},
+        // "result.txt 有 2 个城市, citys.txt 有 3 个": result.txt has 2 cities, citys.txt has 3
+        {"fewer cities than the city file", triangle, "0\n2\n",
+         "result.txt \xd3\xd0 2 \xb8\xf6\xb3\xc7\xca\xd0, citys.txt \xd3\xd0 3 \xb8\xf6\n"},
+        {"an empty result file", triangle, "\n",
+         "result.txt \xb5\xda 1 \xd0\xd0\xb2\xbb\xca\xc7\xb3\xc7\xca\xd0\xb1\xe0\xba\xc5\n"},
+        // "无法画图: citys.txt 中城市 01 的坐标不是有限的数": city 01 cannot be drawn
+        {"an infinite coordinate", "0, 0\n1e400, 0\n0, 4\n", "0\n1\n2\n",
+         "\xce\xde\xb7\xa8\xbb\xad\xcd\xbc: citys.txt \xd6\xd0\xb3\xc7\xca\xd0 01 "
+         "\xb5\xc4\xd7\xf8\xb1\xea\xb2\xbb\xca\xc7\xd3\xd0\xcf\xde\xb5\xc4\xca\xfd\n"},
+        {"two infinite coordinates: the first is named", "0, 0\n3, 0\n0, 1e400\n-1e400, 0\n", "0\n1\n2\n3\n",
+         "\xce\xde\xb7\xa8\xbb\xad\xcd\xbc: citys.txt \xd6\xd0\xb3\xc7\xca\xd0 02 "
+         "\xb5\xc4\xd7\xf8\xb1\xea\xb2\xbb\xca\xc7\xd3\xd0\xcf\xde\xb5\xc4\xca\xfd\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_folder folder;
+        if (!c.city_file.empty())
+            folder.write("citys.txt", c.city_file);
+        if (!c.result_file.empty())
+            folder.write("result.txt", c.result_file);
+        folder.write("tour.svg", "an older picture");
+        program_result run = run_program(folder);
+        EXPECT_EQ(run.output, line(c.message));
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(folder.read("tour.svg"), "an older picture");
+    }
+}
+
+TEST(tour_picture, says_when_the_picture_cannot_be_written)
+{
+    temp_folder folder;
+    folder.write("citys.txt", "0, 0\n3, 0\n0, 4\n");
+    folder.write("result.txt", "0\n1\n2\n");
+    std::filesystem::create_directory(folder.path() / "tour.svg");
+    program_result run = run_program(folder);
+    // "无法写入 tour.svg": tour.svg cannot be written
+    EXPECT_EQ(run.output, line("\xce\xde\xb7\xa8\xd0\xb4\xc8\xeb tour.svg\n"));
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "tour.svg"));
+    EXPECT_FALSE(folder.exists("tour.svg.part"));
+}
+
+// The number after 最短行程 (shortest trip): GBK in the report, UTF-8 in the picture.
+std::string length_after(const std::string& text, const std::string& words)
+{
+    std::size_t at = text.find(words);
+    if (at == std::string::npos)
+        return "";
+    at += words.size();
+    return text.substr(at, text.find_first_not_of("0123456789.-infa", at) - at);
+}
+
+TEST(tour_picture, the_title_gives_the_length_the_report_printed)
+{
+    std::mt19937_64 random(1222);
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        int count = 3 + round % 6;
+        double size = std::pow(10.0, double(int(round * 37 % 13) - 6));
+        std::uniform_real_distribution<double> coordinate(-size, size);
+        std::vector<city> cities;
+        for (int k = 0; k < count; ++k)
+            cities.push_back({coordinate(random), coordinate(random)});
+        temp_folder folder;
+        folder.write("citys.txt", city_file(cities));
+        program_result search = run_program(folder, {}, {}, output_to::pipe, SHORTEST_TOUR_PATH);
+        ASSERT_EQ(search.exit_code, 0);
+        ASSERT_EQ(run_program(folder).exit_code, 0);
+        std::string reported = length_after(search.output, "\xd7\xee\xb6\xcc\xd0\xd0\xb3\xcc");
+        std::string titled = length_after(folder.read("tour.svg"), "\xe6\x9c\x80\xe7\x9f\xad\xe8\xa1\x8c\xe7\xa8\x8b");
+        ASSERT_FALSE(reported.empty());
+        EXPECT_EQ(titled, reported);
+    }
+}
+
+}  // namespace
