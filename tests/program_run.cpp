@@ -15,6 +15,13 @@
 program_result run_program(const temp_folder& folder, const std::vector<std::string>& arguments,
                            const std::vector<std::string>& environment, output_to output, const std::string& program)
 {
+    return run_program_in(folder.path(), program, arguments, environment, output);
+}
+
+program_result run_program_in(const std::filesystem::path& folder, const std::string& program,
+                              const std::vector<std::string>& arguments,
+                              const std::vector<std::string>& environment, output_to output)
+{
     program_result result;
     int pipe_ends[2];
     int error_ends[2];
@@ -25,7 +32,7 @@ program_result run_program(const temp_folder& folder, const std::vector<std::str
     pid_t child = fork();
     if (child == 0) {
         setsid();
-        if (chdir(folder.path().c_str()) != 0)
+        if (chdir(folder.c_str()) != 0)
             _exit(127);
         int nothing = open("/dev/null", O_RDWR);
         dup2(nothing, STDIN_FILENO);

@@ -4,6 +4,7 @@
 // environment entry it needs in LAUNCHER_SETTING).
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,3 +30,8 @@ enum class output_to {
 program_result run_program(const temp_folder& folder, const std::vector<std::string>& arguments = {},
                            const std::vector<std::string>& environment = {}, output_to output = output_to::pipe,
                            const std::string& program = PROGRAM_PATH);
+
+// The same in any folder.
+program_result run_program_in(const std::filesystem::path& folder, const std::string& program,
+                              const std::vector<std::string>& arguments = {},
+                              const std::vector<std::string>& environment = {}, output_to output = output_to::pipe);
