@@ -14,7 +14,8 @@ namespace {
 
 // Progress is told once a subtree of this many free cities is done: 362,880 tours, some
 // 70 microseconds of the fast search, never inside a block.
-constexpr int PROGRESS_CITIES = BLOCK_CITIES + 2;
+constexpr int PROGRESS_CITIES = 9;
+static_assert(PROGRESS_CITIES > BLOCK_CITIES, "progress is told above the blocks");
 constexpr uint64_t PROGRESS_TOURS = 362880;
 
 uint64_t tours_done;
@@ -142,10 +143,11 @@ void search_exactly(int32_t depth, double sum, int32_t last, uint32_t remaining)
 
 block_kernel kernel;
 
-// A block that holds an improvement, again in lexicographic order. Each part of it that
-// still ends in four or more cities goes tour by tour only when the kernel finds a tour in
-// it shorter than the best so far; the other parts cannot change the result.
-void search_again(int32_t depth, double sum, int32_t last, uint32_t remaining)
+// A block that holds a tour shorter than the best. The one-by-one search would end it with
+// the first, in lexicographic order, of its tours as long as its minimum: no later tour is
+// shorter. That tour lies in the first part of the block, by next city, whose own minimum
+// is the block's, so the search goes down into that part alone, level by level.
+void take_block_minimum(int32_t depth, double sum, int32_t last, uint32_t remaining, double shortest)
 {
     if (__builtin_popcount(remaining) <= 4) {
         search_exactly(depth, sum, last, remaining);
@@ -155,20 +157,25 @@ void search_again(int32_t depth, double sum, int32_t last, uint32_t remaining)
         int32_t city = __builtin_ctz(left);
         double after = sum + distance[last][city];
         uint32_t rest = remaining & ~bit(city);
-        if (kernel(after, city, rest) < best_length) {
+        if (kernel(after, city, rest) == shortest) {
             tour[depth] = city;
-            search_again(depth + 1, after, city, rest);
+            take_block_minimum(depth + 1, after, city, rest, shortest);
+            return;
         }
     }
+    // Only a kernel whose minimum were not exact could get here (the tests hold it to the
+    // bit); the one-by-one search would settle the block all the same.
+    search_exactly(depth, sum, last, remaining);
 }
 
-// Down to a block, then its minimum; only a block that holds an improvement is searched
+// Down to a block, then its minimum; only a block that holds an improvement is looked into
 // again, which settles ties exactly as the one-by-one order does.
 void search_blocks(int32_t depth, double sum, int32_t last, uint32_t remaining)
 {
     if (__builtin_popcount(remaining) <= BLOCK_CITIES) {
-        if (kernel(sum, last, remaining) < best_length)
-            search_again(depth, sum, last, remaining);
+        double shortest = kernel(sum, last, remaining);
+        if (shortest < best_length)
+            take_block_minimum(depth, sum, last, remaining, shortest);
         return;
     }
     for (uint32_t left = remaining; left; left &= left - 1) {

@@ -7,8 +7,8 @@
 #include "tables.h"
 
 // The number of cities a block leaves to the kernel: the tours that share everything but
-// their last BLOCK_CITIES cities (5,040 of them) are evaluated at once.
-constexpr int BLOCK_CITIES = 7;
+// their last BLOCK_CITIES cities (40,320 of them) are evaluated at once.
+constexpr int BLOCK_CITIES = 8;
 
 // How many sets of four cities can stand at the end of a tour: C(19, 4).
 constexpr int MAX_TAIL_SETS = 3876;

@@ -1,36 +1,44 @@
-// The block kernel in plain C++, for any processor: four lanes the compiler may vectorise.
+// The block kernel for any processor, in the compiler's own vector types: four lanes as two
+// halves of two, which are SSE2 registers on any x86-64 and NEON registers on 64-bit ARM.
 #include "block_kernel.h"
 
 namespace {
 
 struct portable_ops {
+    typedef double half __attribute__((vector_size(16)));
     struct vector {
-        double lane[4];
+        half low, high;
     };
-    static constexpr int MINIMA = 2;
+    static constexpr int MINIMA = 3;
 
-    static vector broadcast(double value) { return {{value, value, value, value}}; }
-    static vector load(const double* lanes) { return {{lanes[0], lanes[1], lanes[2], lanes[3]}}; }
-    static vector add(const vector& a, const vector& b)
+    static vector broadcast(double value) { return {half{value, value}, half{value, value}}; }
+    static vector load(const double* lanes)
     {
-        vector sum;
-        for (int j = 0; j < 4; ++j)
-            sum.lane[j] = a.lane[j] + b.lane[j];
-        return sum;
+        vector v;
+        __builtin_memcpy(&v, lanes, sizeof v);
+        return v;
     }
-    static vector add_on_multiplier(const vector& a, const vector& b) { return add(a, b); }
+    static vector add(const vector& a, const vector& b) { return {a.low + b.low, a.high + b.high}; }
+    vector add_on_multiplier(const vector& a, const vector& b) const { return add(a, b); }
+    // The hardware minimum takes b where b < a and a otherwise. That is the minimum for
+    // every length the kernel sees: a table with a distance that is not a number never
+    // reaches a kernel, and a length is never -0, so no two lengths compare equal with
+    // different bits.
     static vector min(const vector& a, const vector& b)
     {
-        vector low;
-        for (int j = 0; j < 4; ++j)
-            low.lane[j] = b.lane[j] < a.lane[j] ? b.lane[j] : a.lane[j];
-        return low;
+        return {b.low < a.low ? b.low : a.low, b.high < a.high ? b.high : a.high};
     }
+    void batch(const tail_set* steps, const double* first_row, const double* three, const double* step,
+               const uint16_t* after_three, const uint8_t* to_end, vector* low) const
+    {
+        ::batch(*this, steps, first_row, three, step, after_three, to_end, low);
+    }
+
     static double lowest_lane(const vector& v)
     {
-        double low = v.lane[0];
-        for (int j = 1; j < 4; ++j)
-            low = v.lane[j] < low ? v.lane[j] : low;
+        double low = v.low[0];
+        for (double lane : {v.low[1], v.high[0], v.high[1]})
+            low = lane < low ? lane : low;
         return low;
     }
 };

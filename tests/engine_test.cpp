@@ -187,8 +187,8 @@ TEST(engine, block_minimum_is_exact_to_the_bit)
 {
     std::mt19937_64 random(99);
     std::uniform_real_distribution<double> coordinate(-1000, 1000);
-    for (int round = 0; round < 300; ++round) {
-        int n = 5 + round % 8;
+    for (int round = 0; round < 400; ++round) {
+        int n = 5 + round % 10;
         std::vector<city_point> points;
         for (int k = 0; k < n; ++k)
             points.push_back({coordinate(random), coordinate(random)});
@@ -199,7 +199,7 @@ TEST(engine, block_minimum_is_exact_to_the_bit)
         for (int32_t c = 1; c < n; ++c)
             order.push_back(c);
         std::shuffle(order.begin(), order.end(), random);
-        int block = 4 + int(random() % 4);
+        int block = 4 + int(random() % 5);
         if (block > n - 1)
             block = n - 1;
         int placed = n - 1 - block;

@@ -104,6 +104,8 @@ TEST(search, distances_are_symmetric_and_rounded_step_by_step)
         {"a fused multiply-add rounds down", {24.785, 2.452}, {-87.142, 97.017}, 0x406250de0bb194d1, 0x406250de0bb194d0},
         {"and again", {63.98, 93.622}, {-10.11, -46.269}, 0x4063c997c9cb948d, 0x4063c997c9cb948c},
         {"one spot", {2.5, -1}, {2.5, -1}, 0, 0},
+        // No distance is -0, so no length is: the kernels' hardware minimum relies on it.
+        {"one spot, written with negative zeros", {-0.0, -0.0}, {0.0, 0.0}, 0, 0},
         {"squares below the smallest double", {0, 0}, {1e-170, 0}, 0x1ca3529ba7d19eaf, 0},
         {"3-4-5 far below the smallest square", {0, 0}, {3e-170, 4e-170}, 0x1cc8274291c6065b, 0},
         {"one square lost below the normal range", {0, 0}, {-2.5e-160, 7e-161}, 0x1ecd331c2f9ec882, 0},
