@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../solver/engine.h"
+#include "landed/engine.h"
 #include "../solver/search.h"
 #include "../solver/tables.h"
 #include "../tests/reference_search.h"
@@ -96,6 +97,20 @@ void engine_avx2(benchmark::State& state)
     time_search(state, [] { search_tours_with(1, kernel_kind::avx2); });
 }
 
+void landed_avx2(benchmark::State& state)
+{
+    if (!landed::kernel_available(landed::kernel_kind::avx2)) {
+        state.SkipWithError("this processor has no AVX2");
+        return;
+    }
+    time_search(state, [] { landed::search_tours_with(1, landed::kernel_kind::avx2); });
+}
+
+void landed_portable(benchmark::State& state)
+{
+    time_search(state, [] { landed::search_tours_with(1, landed::kernel_kind::portable); });
+}
+
 // The engine with a progress hook that does what the console's does between two updates:
 // it reads the clock and finds it is not yet time. Its cost is the progress indicator's.
 std::chrono::steady_clock::time_point progress_due;
@@ -118,8 +133,8 @@ void engine_avx2_with_progress(benchmark::State& state)
     search_progress = nullptr;
 }
 
-// The block kernel alone, on every block of 13 cities whose prefix is 0, 1, 2, 3, 4, 5: the
-// time per tour without the upper levels and without any re-run.
+// The block kernel alone, on every block of 13 cities whose prefix is 0, 1, 2, 3: the time
+// per tour without the upper levels and without any re-run.
 void kernel_only(benchmark::State& state, kernel_kind kind)
 {
     if (!kernel_available(kind)) {
@@ -130,16 +145,16 @@ void kernel_only(benchmark::State& state, kernel_kind kind)
     prepare_kernels();
     block_kernel kernel = kernel_for(kind);
     uint32_t all = ((1u << 13) - 1) & ~1u;
-    double prefix = distance[0][1] + distance[1][2] + distance[2][3] + distance[3][4];
+    double prefix = distance[0][1] + distance[1][2] + distance[2][3];
     for (auto _ : state) {
         double low = INFINITY;
-        for (int32_t last = 5; last < 13; ++last) {
-            uint32_t remaining = all & ~0x1Fu & ~(1u << last);
-            low = std::min(low, kernel(prefix + distance[4][last], last, remaining));
+        for (int32_t last = 4; last < 13; ++last) {
+            uint32_t remaining = all & ~0xFu & ~(1u << last);
+            low = std::min(low, kernel(prefix + distance[3][last], last, remaining));
         }
         benchmark::DoNotOptimize(low);
     }
-    state.SetItemsProcessed(int64_t(state.iterations() * 8 * 5040));
+    state.SetItemsProcessed(int64_t(state.iterations() * 9 * 40320));
 }
 
 BENCHMARK_CAPTURE(kernel_only, portable, kernel_kind::portable);
@@ -153,6 +168,8 @@ BENCHMARK(next_permutation)->Arg(13)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(engine_portable)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(engine_avx2)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Repetitions(10);
 BENCHMARK(engine_avx2_with_progress)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Repetitions(10);
+BENCHMARK(landed_portable)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(landed_avx2)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Repetitions(10);
 
 // Keeps the time per tour of each run for the closing table.
 class table_reporter : public benchmark::ConsoleReporter {
@@ -176,8 +193,8 @@ public:
 
     void print_table() const
     {
-        const char* names[] = {"plain", "next_permutation", "engine_portable", "engine_avx2",
-                               "engine_avx2_with_progress"};
+        const char* names[] = {"plain", "next_permutation", "landed_portable", "landed_avx2", "engine_portable",
+                               "engine_avx2", "engine_avx2_with_progress"};
         std::printf("\nns per tour (speed-up over plain)\n%-8s", "cities");
         for (const char* name : names)
             std::printf(" %22s", name);

@@ -169,6 +169,18 @@ public:
                now.c_cc[VTIME] == original_.c_cc[VTIME];
     }
 
+    // True once the terminal's settings are back as they were at the start: wine's console,
+    // a process of its own, may put them back a moment after the program has ended.
+    bool mode_comes_back(std::chrono::milliseconds limit = std::chrono::seconds(5)) const
+    {
+        for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+            if (mode_as_at_start())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return mode_as_at_start();
+    }
+
     // Bytes typed that nobody has read: what the shell would get after the program.
     int left_unread() const
     {

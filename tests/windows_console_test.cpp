@@ -122,7 +122,7 @@ TEST(windows_console, each_key_ends_the_wait_without_echo)
         std::vector<std::string> lines = drawn(run, options);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), PROMPT) << "nothing is echoed after the prompt";
-        EXPECT_TRUE(run.mode_as_at_start()) << "the terminal is left as it was";
+        EXPECT_TRUE(run.mode_comes_back()) << "the terminal is left as it was";
     }
 }
 
