@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "../solver/engine.h"
-#include "landed/engine.h"
 #include "../solver/search.h"
 #include "../solver/tables.h"
 #include "../tests/reference_search.h"
@@ -97,20 +96,6 @@ void engine_avx2(benchmark::State& state)
     time_search(state, [] { search_tours_with(1, kernel_kind::avx2); });
 }
 
-void landed_avx2(benchmark::State& state)
-{
-    if (!landed::kernel_available(landed::kernel_kind::avx2)) {
-        state.SkipWithError("this processor has no AVX2");
-        return;
-    }
-    time_search(state, [] { landed::search_tours_with(1, landed::kernel_kind::avx2); });
-}
-
-void landed_portable(benchmark::State& state)
-{
-    time_search(state, [] { landed::search_tours_with(1, landed::kernel_kind::portable); });
-}
-
 // The engine with a progress hook that does what the console's does between two updates:
 // it reads the clock and finds it is not yet time. Its cost is the progress indicator's.
 std::chrono::steady_clock::time_point progress_due;
@@ -168,8 +153,6 @@ BENCHMARK(next_permutation)->Arg(13)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(engine_portable)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(engine_avx2)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Repetitions(10);
 BENCHMARK(engine_avx2_with_progress)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Repetitions(10);
-BENCHMARK(landed_portable)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(landed_avx2)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Repetitions(10);
 
 // Keeps the time per tour of each run for the closing table.
 class table_reporter : public benchmark::ConsoleReporter {
@@ -193,8 +176,8 @@ public:
 
     void print_table() const
     {
-        const char* names[] = {"plain", "next_permutation", "landed_portable", "landed_avx2", "engine_portable",
-                               "engine_avx2", "engine_avx2_with_progress"};
+        const char* names[] = {"plain", "next_permutation", "engine_portable", "engine_avx2",
+                               "engine_avx2_with_progress"};
         std::printf("\nns per tour (speed-up over plain)\n%-8s", "cities");
         for (const char* name : names)
             std::printf(" %22s", name);
