@@ -4,28 +4,18 @@
 
 #include <algorithm>
 #include <chrono>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "program_run.h"
+#include "random_cities.h"
 #include "screen_model.h"
 #include "terminal_run.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string random_cities(int count)
-{
-    std::mt19937_64 random(count);
-    std::uniform_real_distribution<double> coordinate(0, 1000);
-    std::string text;
-    for (int k = 0; k < count; ++k)
-        text += std::to_string(coordinate(random)) + ", " + std::to_string(coordinate(random)) + "\n";
-    return text;
-}
 
 // The number of cities whose search takes a few seconds on this machine and this build:
 // each city more multiplies the time by the count before it.

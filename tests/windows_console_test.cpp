@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "random_cities.h"
 #include "screen_model.h"
 #include "terminal_run.h"
 
@@ -138,16 +138,6 @@ TEST(windows_console, only_a_key_press_ends_the_wait_and_waiting_input_is_kept)
         EXPECT_TRUE(exited_normally(run.ended_with(90s))) << run.screen();
         EXPECT_NE(shown_text(run, options).find("feeder: ok"), std::string::npos) << run.screen();
     }
-}
-
-std::string random_cities(int count)
-{
-    std::mt19937_64 random(count);
-    std::uniform_real_distribution<double> coordinate(0, 1000);
-    std::string text;
-    for (int k = 0; k < count; ++k)
-        text += std::to_string(coordinate(random)) + ", " + std::to_string(coordinate(random)) + "\n";
-    return text;
 }
 
 TEST(windows_console, a_long_search_shows_progress_and_leaves_the_report_alone)
