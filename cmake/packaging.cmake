@@ -34,6 +34,11 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION science)
   # The library dependencies as dpkg-shlibdeps finds them in the programs.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
+  find_program(FILE_COMMAND file)
+  if(NOT (DPKG_SHLIBDEPS AND FILE_COMMAND))
+    message(STATUS "Debian package: its dependencies need dpkg-shlibdeps and file (sudo apt-get install dpkg-dev file)")
+  endif()
 endif()
 include(CPack)
 
