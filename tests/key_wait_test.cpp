@@ -14,11 +14,6 @@ using namespace std::chrono_literals;
 
 const char UTF8_PROMPT[] = "按任意键继续...";
 
-bool exited_normally(int status)
-{
-    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 TEST(key_wait, waits_for_one_key_without_echo)
 {
     terminal_run run;

@@ -18,18 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#ifndef LINE_END
-#define LINE_END "\n"
-#endif
-
-std::string lines(const std::string& text)
-{
-    std::string converted;
-    for (char c : text)
-        converted += c == '\n' ? std::string(LINE_END) : std::string(1, c);
-    return converted;
-}
-
 std::string contents(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -57,7 +45,7 @@ std::string command_output(const std::string& command)
 // that crosses a second), 最短行程176.856519, 最佳访问序列:, the order, 按任意键继续...
 std::string sample_report(bool one_second)
 {
-    return lines(std::string("\xbf\xaa\xca\xbc\xc7\xee\xbe\xd9,\xc7\xeb\xb5\xc8\xb4\xfd...") +
+    return with_line_ends(std::string("\xbf\xaa\xca\xbc\xc7\xee\xbe\xd9,\xc7\xeb\xb5\xc8\xb4\xfd...") +
                  (one_second ? "\n\xd3\xc3\xca\xb1" "1\xc3\xeb!\n" : "\n\xd3\xc3\xca\xb1\xd0\xa1\xd3\xda" "1\xc3\xeb!\n") +
                  "\n\xd7\xee\xb6\xcc\xd0\xd0\xb3\xcc" "176.856519\n"
                  "\xd7\xee\xbc\xd1\xb7\xc3\xce\xca\xd0\xf2\xc1\xd0:\n"
@@ -115,7 +103,7 @@ TEST(package, unpacked_it_runs_the_sample_that_comes_with_it)
     if (run.output != sample_report(false)) {
         EXPECT_EQ(run.output, sample_report(true));
     }
-    EXPECT_EQ(contents(documents / "result.txt"), lines("0\n7\n9\n3\n8\n5\n4\n1\n2\n6\n"));
+    EXPECT_EQ(contents(documents / "result.txt"), with_line_ends("0\n7\n9\n3\n8\n5\n4\n1\n2\n6\n"));
 
     program_result picture = run_program_in(documents, (programs / ("tour_picture" + suffix)).string());
     EXPECT_EQ(picture.exit_code, 0) << picture.output;

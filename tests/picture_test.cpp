@@ -15,16 +15,6 @@
 
 namespace {
 
-#ifndef LINE_END
-#define LINE_END "\n"
-#endif
-
-// A message with the line end the program's platform writes: CR LF on Windows.
-std::string line(const std::string& text)
-{
-    return text.substr(0, text.size() - 1) + LINE_END;
-}
-
 struct city {
     double x, y;
 };
@@ -255,7 +245,7 @@ TEST(tour_picture, reads_result_files_with_either_line_end)
         program_result run = run_program(folder);
         EXPECT_EQ(run.exit_code, 0) << run.output;
         // "已画出行程: tour.svg (3 个城市, 最短行程12.000000)": the tour is drawn
-        EXPECT_EQ(run.output, line("\xd2\xd1\xbb\xad\xb3\xf6\xd0\xd0\xb3\xcc: tour.svg (3 \xb8\xf6\xb3\xc7\xca\xd0, "
+        EXPECT_EQ(run.output, with_line_ends("\xd2\xd1\xbb\xad\xb3\xf6\xd0\xd0\xb3\xcc: tour.svg (3 \xb8\xf6\xb3\xc7\xca\xd0, "
                                    "\xd7\xee\xb6\xcc\xd0\xd0\xb3\xcc" "12.000000)\n"));
         EXPECT_TRUE(folder.exists("tour.svg"));
         EXPECT_FALSE(folder.exists("tour.svg.part"));
@@ -320,7 +310,7 @@ TEST(tour_picture, says_what_is_wrong_and_leaves_the_older_picture)
             folder.write("result.txt", c.result_file);
         folder.write("tour.svg", "an older picture");
         program_result run = run_program(folder);
-        EXPECT_EQ(run.output, line(c.message));
+        EXPECT_EQ(run.output, with_line_ends(c.message));
         EXPECT_EQ(run.exit_code, 1);
         EXPECT_EQ(folder.read("tour.svg"), "an older picture");
     }
@@ -334,7 +324,7 @@ TEST(tour_picture, says_when_the_picture_cannot_be_written)
     std::filesystem::create_directory(folder.path() / "tour.svg");
     program_result run = run_program(folder);
     // "无法写入 tour.svg": tour.svg cannot be written
-    EXPECT_EQ(run.output, line("\xce\xde\xb7\xa8\xd0\xb4\xc8\xeb tour.svg\n"));
+    EXPECT_EQ(run.output, with_line_ends("\xce\xde\xb7\xa8\xd0\xb4\xc8\xeb tour.svg\n"));
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "tour.svg"));
     EXPECT_FALSE(folder.exists("tour.svg.part"));

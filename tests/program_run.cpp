@@ -12,6 +12,22 @@
 #include <chrono>
 #include <cstdlib>
 
+#ifndef LINE_END
+#define LINE_END "\n"
+#endif
+
+std::string with_line_ends(const std::string& text)
+{
+    std::string converted;
+    for (char c : text) {
+        if (c == '\n')
+            converted += LINE_END;
+        else
+            converted += c;
+    }
+    return converted;
+}
+
 program_result run_program(const temp_folder& folder, const std::vector<std::string>& arguments,
                            const std::vector<std::string>& environment, output_to output, const std::string& program)
 {

@@ -25,6 +25,10 @@ enum class output_to {
     gone_reader,  // a pipe whose reading end is already closed
 };
 
+// The text with the line ends the program's platform writes in text mode: CR LF for the
+// Windows program (the build names them in LINE_END), LF elsewhere.
+std::string with_line_ends(const std::string& text);
+
 // Extra environment entries ("NAME=value") go to the program as they are. The program is
 // the one the build names, unless another is given.
 program_result run_program(const temp_folder& folder, const std::vector<std::string>& arguments = {},

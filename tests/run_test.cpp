@@ -12,24 +12,6 @@
 
 namespace {
 
-#ifndef LINE_END
-#define LINE_END "\n"
-#endif
-
-// The text with the line ends the program's platform writes: CR LF on Windows.
-std::string lines(const std::string& text)
-{
-    const std::string end = LINE_END;
-    std::string converted;
-    for (char c : text) {
-        if (c == '\n')
-            converted += end;
-        else
-            converted += c;
-    }
-    return converted;
-}
-
 // "开始穷举,请等待...": starting the exhaustive search, please wait
 const std::string START = "\xbf\xaa\xca\xbc\xc7\xee\xbe\xd9,\xc7\xeb\xb5\xc8\xb4\xfd...";
 // "\n用时小于1秒!\n": time taken: less than 1 second
@@ -49,7 +31,7 @@ const std::string READ_FAILED = "\xb6\xc1\xc8\xa1\xce\xc4\xbc\xfe\xca\xa7\xb0\xd
 
 std::string report(const std::string& elapsed, const std::string& length, const std::string& order)
 {
-    return lines(START + elapsed + LENGTH + length + "\n" + ORDER + order + PRESS_ANY_KEY);
+    return with_line_ends(START + elapsed + LENGTH + length + "\n" + ORDER + order + PRESS_ANY_KEY);
 }
 
 // The start value 1e200 in fixed notation: the exact value of the double, just below 10^200.
@@ -125,7 +107,7 @@ TEST(program, reports_each_city_file_byte_for_byte)
 #endif
         EXPECT_EQ(run.exit_code, 0);
         EXPECT_EQ(run.errors, "");
-        EXPECT_EQ(folder.read("result.txt"), lines(c.result_file));
+        EXPECT_EQ(folder.read("result.txt"), with_line_ends(c.result_file));
     }
 }
 

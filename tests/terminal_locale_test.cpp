@@ -45,11 +45,6 @@ std::vector<std::string> with(std::vector<std::string> environment, const std::s
     return environment;
 }
 
-bool exited_normally(int status)
-{
-    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 TEST(terminal_locale, the_report_comes_in_the_terminals_character_set)
 {
     struct locale_case {

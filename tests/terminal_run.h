@@ -33,6 +33,12 @@ struct terminal_options {
     unsigned short rows = 40;
 };
 
+// A wait status that says the program ended by itself with status 0.
+inline bool exited_normally(int status)
+{
+    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 class terminal_run {
 public:
     explicit terminal_run(const terminal_options& options = {})

@@ -57,11 +57,6 @@ std::string shown_text(terminal_run& run, const terminal_options& options)
     return text;
 }
 
-bool exited_normally(int status)
-{
-    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 TEST(windows_console, code_pages_come_from_the_locale)
 {
     struct code_page_case {
