@@ -130,9 +130,12 @@ public:
     bool shows(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(10))
     {
         for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+            // Read what there is first, every time: a terminal nobody reads fills up, and
+            // the program stops at its next write.
+            bool shown = screen().find(text) != std::string::npos;
             termios mode;
             tcgetattr(slave_, &mode);
-            if (!(mode.c_lflag & ECHO) && screen().find(text) != std::string::npos)
+            if (!(mode.c_lflag & ECHO) && shown)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
