@@ -1,215 +1,201 @@
-// How long one tour takes: the plain search, the usual std::next_permutation brute force,
-// and the engine with each kernel, on the same instances of 10 to 13 cities. Ends with a
-// table of nanoseconds per tour and the speed-up over the plain search.
+// The search's benchmark: the table search at 12 to 20 cities on kinds of hard city files,
+// with each kind of passes this machine runs, beside the exhaustive engine it replaced at
+// 12 to 14 cities. Every run is one whole search of the same cities; the closing table
+// gives the fastest of the repetitions, since on a shared machine the others carry its
+// noise, in milliseconds a search.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cctype>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "../solver/engine.h"
-#include "../solver/search.h"
-#include "../solver/tables.h"
-#include "../tests/reference_search.h"
+#include "city_kinds.h"
+#include "exhaustive/engine.h"
+#include "solver/search.h"
+#include "solver/table.h"
+#include "solver/tables.h"
 
 namespace {
 
-double factorial(int k)
+// The kinds the table shows, each under a short name; random files three times over, so
+// that the table can show their median.
+struct bench_kind {
+    const char* label;
+    const char* kind;
+    int seed;
+};
+const bench_kind KINDS[] = {
+    {"random-a", "random reals", 1},
+    {"random-b", "random reals", 2},
+    {"random-c", "random reals", 3},
+    {"grid-ties", "integer grid 0..2, ties everywhere", 4},
+    {"polygon", "regular polygon, shuffled", 5},
+    {"one-spot", "all on one spot", 6},
+    {"cluster-far", "a cluster within 2e-15 of one point and one city far away", 7},
+    {"overflow", "lengths near and beyond the largest double", 8},
+    {"nan", "infinite coordinates: infinite and not-a-number distances", 9},
+};
+
+struct contender {
+    const char* label;
+    bool available;
+    void (*search)();
+};
+
+void with_avx2() { search_tours_with(1, pass_kind::avx2); }
+void with_portable() { search_tours_with(1, pass_kind::portable); }
+void with_scalar() { search_tours_with(1, pass_kind::scalar); }
+void with_engine() { exhaustive_search_tours(1, best_kernel()); }
+
+const contender CONTENDERS[] = {
+    {"table-avx2", passes_available(pass_kind::avx2), with_avx2},
+    {"table-portable", true, with_portable},
+    {"table-scalar", true, with_scalar},
+    {"exhaustive-engine", true, with_engine},
+};
+
+std::vector<city_point> cities_of(const bench_kind& kind, int count)
 {
-    return k <= 1 ? 1 : k * factorial(k - 1);
+    std::mt19937_64 random(kind.seed * 100 + count);
+    return city_kind_named(kind.kind).make(count, random);
 }
 
-// The same random cities for every contender with the same count.
-void set_instance(int n)
+void search_once(benchmark::State& state, const bench_kind& kind, const contender& who, int count)
 {
-    std::mt19937_64 random(1000 + n);
-    std::uniform_real_distribution<double> coordinate(0, 1000);
-    std::memset(cities, 0, sizeof cities);
-    city_count = n;
-    for (int k = 0; k < n; ++k)
-        cities[k] = {coordinate(random), coordinate(random)};
-    build_distances();
-}
-
-// The usual peer: every permutation of cities 1 to n-1, each summed afresh.
-double next_permutation_search()
-{
-    int32_t order[MAX_CITIES];
-    for (int32_t k = 0; k < city_count; ++k)
-        order[k] = k;
-    double best = 1e200;
-    do {
-        double length = 0.0;
-        for (int32_t k = 1; k < city_count; ++k)
-            length += distance[order[k - 1]][order[k]];
-        length += distance[order[city_count - 1]][0];
-        if (length < best) {
-            best = length;
-            std::copy(order, order + MAX_CITIES, best_tour);
-        }
-    } while (std::next_permutation(order + 1, order + city_count));
-    return best;
-}
-
-template <class search>
-void time_search(benchmark::State& state, search run_search)
-{
-    int n = int(state.range(0));
-    set_instance(n);
+    if (!who.available) {
+        state.SkipWithError("this processor cannot run it");
+        return;
+    }
+    std::vector<city_point> points = cities_of(kind, count);
     for (auto _ : state) {
+        state.PauseTiming();
+        set_cities(points);
         start_search();
-        run_search();
+        state.ResumeTiming();
+        who.search();
         benchmark::DoNotOptimize(best_length);
     }
-    state.counters["tours"] = factorial(n - 1);
-    state.SetItemsProcessed(int64_t(state.iterations() * factorial(n - 1)));
 }
 
-void plain(benchmark::State& state)
+// A run that reported an error: the benchmark library's name for it changed between the
+// versions Debian ships.
+template <class run_type>
+auto failed(const run_type& run, int) -> decltype(bool(run.skipped))
 {
-    time_search(state, [] { reference_search_tours(1); });
+    return bool(run.skipped);
 }
-
-void next_permutation(benchmark::State& state)
+template <class run_type>
+auto failed(const run_type& run, long) -> decltype(bool(run.error_occurred))
 {
-    time_search(state, [] { best_length = next_permutation_search(); });
+    return run.error_occurred;
 }
 
-void engine_portable(benchmark::State& state)
-{
-    time_search(state, [] { search_tours_with(1, kernel_kind::portable); });
-}
-
-void engine_avx2(benchmark::State& state)
-{
-    if (!kernel_available(kernel_kind::avx2)) {
-        state.SkipWithError("this processor has no AVX2");
-        return;
-    }
-    time_search(state, [] { search_tours_with(1, kernel_kind::avx2); });
-}
-
-// The engine with a progress hook that does what the console's does between two updates:
-// it reads the clock and finds it is not yet time. Its cost is the progress indicator's.
-std::chrono::steady_clock::time_point progress_due;
-
-void look_at_the_clock(uint64_t done, uint64_t)
-{
-    if (std::chrono::steady_clock::now() > progress_due)
-        benchmark::DoNotOptimize(done);
-}
-
-void engine_avx2_with_progress(benchmark::State& state)
-{
-    if (!kernel_available(kernel_kind::avx2)) {
-        state.SkipWithError("this processor has no AVX2");
-        return;
-    }
-    progress_due = std::chrono::steady_clock::now() + std::chrono::hours(1);
-    search_progress = look_at_the_clock;
-    time_search(state, [] { search_tours_with(1, kernel_kind::avx2); });
-    search_progress = nullptr;
-}
-
-// The block kernel alone, on every block of 13 cities whose prefix is 0, 1, 2, 3: the time
-// per tour without the upper levels and without any re-run.
-void kernel_only(benchmark::State& state, kernel_kind kind)
-{
-    if (!kernel_available(kind)) {
-        state.SkipWithError("this processor cannot run the kernel");
-        return;
-    }
-    set_instance(13);
-    prepare_kernels();
-    block_kernel kernel = kernel_for(kind);
-    uint32_t all = ((1u << 13) - 1) & ~1u;
-    double prefix = distance[0][1] + distance[1][2] + distance[2][3];
-    for (auto _ : state) {
-        double low = INFINITY;
-        for (int32_t last = 4; last < 13; ++last) {
-            uint32_t remaining = all & ~0xFu & ~(1u << last);
-            low = std::min(low, kernel(prefix + distance[3][last], last, remaining));
-        }
-        benchmark::DoNotOptimize(low);
-    }
-    state.SetItemsProcessed(int64_t(state.iterations() * 9 * 40320));
-}
-
-BENCHMARK_CAPTURE(kernel_only, portable, kernel_kind::portable);
-BENCHMARK_CAPTURE(kernel_only, avx2, kernel_kind::avx2);
-
-// The slow contenders take seconds a run at 13 cities: one iteration a repetition there.
-BENCHMARK(plain)->DenseRange(10, 12)->Unit(benchmark::kMillisecond)->Repetitions(3);
-BENCHMARK(plain)->Arg(13)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(next_permutation)->DenseRange(10, 12)->Unit(benchmark::kMillisecond)->Repetitions(3);
-BENCHMARK(next_permutation)->Arg(13)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(engine_portable)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(engine_avx2)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Repetitions(10);
-BENCHMARK(engine_avx2_with_progress)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Repetitions(10);
-
-// Keeps the time per tour of each run for the closing table.
-class table_reporter : public benchmark::ConsoleReporter {
+// Keeps the fastest repetition of each run for the closing table, and says each as it ends.
+class table_reporter : public benchmark::BenchmarkReporter {
 public:
+    bool ReportContext(const Context&) override { return true; }
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        // The fastest of the repetitions: on a shared machine the others carry its noise.
+        bool timed = false;
         for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations == 0 || run.run_type == Run::RT_Aggregate ||
-                run.run_name.args.empty() || !std::isdigit(static_cast<unsigned char>(run.run_name.args[0])))
+            if (failed(run, 0) || run.iterations == 0 || run.run_type == Run::RT_Aggregate)
                 continue;
-            std::string name = run.run_name.function_name;
-            int n = std::stoi(run.run_name.args);
-            double ns = run.real_accumulated_time / double(run.iterations) * 1e9 / factorial(n - 1);
-            auto& kept = ns_per_tour[name];
-            if (!kept.count(n) || ns < kept[n])
-                kept[n] = ns;
+            double ms = run.real_accumulated_time / double(run.iterations) * 1e3;
+            const std::string& name = run.run_name.function_name;
+            auto kept = fastest_.find(name);
+            if (kept == fastest_.end() || ms < kept->second)
+                fastest_[name] = ms;
+            timed = true;
         }
-        ConsoleReporter::ReportRuns(runs);
+        if (timed) {
+            const std::string& name = runs.front().run_name.function_name;
+            std::printf("%-48s %10.2f ms\n", name.c_str(), fastest_[name]);
+            std::fflush(stdout);
+        }
     }
 
     void print_table() const
     {
-        const char* names[] = {"plain", "next_permutation", "engine_portable", "engine_avx2",
-                               "engine_avx2_with_progress"};
-        std::printf("\nns per tour (speed-up over plain)\n%-8s", "cities");
-        for (const char* name : names)
-            std::printf(" %22s", name);
+        std::printf("\nmilliseconds a search, fastest of the repetitions\n%-18s %-12s", "contender", "kind");
+        for (int n = 12; n <= 20; ++n)
+            std::printf(" %8d", n);
         std::printf("\n");
-        for (int n = 10; n <= 13; ++n) {
-            std::printf("%-8d", n);
-            for (const char* name : names) {
-                auto contender = ns_per_tour.find(name);
-                auto base = ns_per_tour.find("plain");
-                if (contender == ns_per_tour.end() || !contender->second.count(n)) {
-                    std::printf(" %22s", "-");
-                    continue;
+        for (const contender& who : CONTENDERS) {
+            for (const bench_kind& kind : KINDS) {
+                std::string row;
+                bool any = false;
+                for (int n = 12; n <= 20; ++n) {
+                    auto kept = fastest_.find(name(who, kind, n));
+                    char cell[32];
+                    if (kept == fastest_.end()) {
+                        std::snprintf(cell, sizeof cell, " %8s", "-");
+                    } else {
+                        std::snprintf(cell, sizeof cell, " %8.2f", kept->second);
+                        any = true;
+                    }
+                    row += cell;
                 }
-                double ns = contender->second.at(n);
-                double speed_up = base != ns_per_tour.end() && base->second.count(n) ? base->second.at(n) / ns : 0;
-                char cell[64];
-                std::snprintf(cell, sizeof cell, "%.3f (%.0fx)", ns, speed_up);
-                std::printf(" %22s", cell);
+                if (any)
+                    std::printf("%-18s %-12s%s\n", who.label, kind.label, row.c_str());
             }
-            std::printf("\n");
+            // The median of the random files at 20 cities.
+            std::vector<double> random;
+            for (const bench_kind& kind : KINDS) {
+                auto kept = fastest_.find(name(who, kind, 20));
+                if (std::string(kind.kind) == "random reals" && kept != fastest_.end())
+                    random.push_back(kept->second);
+            }
+            if (!random.empty()) {
+                std::sort(random.begin(), random.end());
+                std::printf("%-18s %-12s %8s median of the random files at 20 cities: %.2f\n", who.label, "", "",
+                            random[random.size() / 2]);
+            }
         }
     }
 
+    static std::string name(const contender& who, const bench_kind& kind, int n)
+    {
+        return std::string(who.label) + "/" + kind.label + "/" + std::to_string(n);
+    }
+
 private:
-    std::map<std::string, std::map<int, double>> ns_per_tour;
+    std::map<std::string, double> fastest_;
 };
+
+void register_all()
+{
+    for (const contender& who : CONTENDERS) {
+        bool engine = std::string(who.label) == "exhaustive-engine";
+        for (const bench_kind& kind : KINDS) {
+            // The engine takes a second at 14 cities and fourteen at 15; the scalar passes
+            // are the statement the others are held to, and shown at a few sizes.
+            bool scalar = std::string(who.label) == "table-scalar";
+            // The engine takes the one-by-one path where a distance is not a number: a
+            // minute at 14 cities.
+            bool slow_path = engine && std::string(kind.label) == "nan";
+            for (int n = 12; n <= (slow_path ? 12 : engine ? 14 : 20); ++n) {
+                if (scalar && n % 4 != 0)
+                    continue;
+                benchmark::RegisterBenchmark(table_reporter::name(who, kind, n).c_str(),
+                                             [&kind, &who, n](benchmark::State& state) { search_once(state, kind, who, n); })
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(1)
+                    ->Repetitions(n >= 14 && engine ? 2 : 5);
+            }
+        }
+    }
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    register_all();
     table_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.print_table();

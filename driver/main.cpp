@@ -3,7 +3,8 @@
 #include <ctime>
 
 #include "../files/city_file.h"
-#include "../solver/search.h"
+#include "solver/distances.h"
+#include "solver/search.h"
 #include "console.h"
 #include "messages.h"
 #include "progress.h"

@@ -1,38 +1,36 @@
-// The progress indicator. The search tells it how far it is at its upper levels only; the
-// indicator looks at the clock then and shows itself after the first second, a few times a
-// second at most. The console draws and erases it in place behind the start message, so
-// the finished screen is the report alone.
+// The progress indicator. The search tells it how far it is between the parts of its work;
+// the indicator looks at the clock then and shows itself after the first second, a few
+// times a second at most. The console draws and erases it in place behind the start
+// message, so the finished screen is the report alone.
 #include "progress.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "../solver/search.h"
+#include "solver/search.h"
 #include "console.h"
 #include "messages.h"
+#include "status_clock.h"
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
-
-constexpr std::chrono::milliseconds FIRST_SHOWN(1000);
-constexpr std::chrono::milliseconds BETWEEN_UPDATES(250);
+constexpr double FIRST_SHOWN = 1.0;
+constexpr double BETWEEN_UPDATES = 0.25;
 
 int columns;
 bool shown;
-clock_type::time_point started;
-clock_type::time_point last_shown;
+double started;
+double last_shown;
 
 void on_progress(uint64_t done, uint64_t total)
 {
-    clock_type::time_point now = clock_type::now();
+    double now = status_clock_seconds();
     if (now - started < FIRST_SHOWN || (shown && now - last_shown < BETWEEN_UPDATES))
         return;
     last_shown = now;
     char text[160];
-    progress_text(done, total, std::chrono::duration<double>(now - started).count(), text, sizeof text);
+    progress_text(done, total, now - started, text, sizeof text);
     // A GBK text takes as many columns as it has bytes. One that would wrap is not shown,
     // so the place it is drawn at always stays where the start message ends.
     bool fits = std::strlen(TEXT_START) + std::strlen(text) < std::size_t(columns);
@@ -83,7 +81,7 @@ void start_progress()
     if (columns <= 0)
         return;
     shown = false;
-    started = clock_type::now();
+    started = status_clock_seconds();
     search_progress = on_progress;
 }
 

@@ -5,7 +5,8 @@
 
 #include "../files/city_file.h"
 #include "../files/tour_files.h"
-#include "../solver/search.h"
+#include "solver/distances.h"
+#include "solver/search.h"
 #include "../solver/tables.h"
 #include "console.h"
 #include "picture_messages.h"

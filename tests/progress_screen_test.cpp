@@ -1,5 +1,7 @@
-// The progress indicator on a real pseudo-terminal: a long search shows it, and the
-// finished screen, as a terminal draws it, holds the report alone.
+// The progress indicator on a real pseudo-terminal: a search that takes long by the clock
+// shows it, and the finished screen, as a terminal draws it, holds the report alone. The
+// clock is the tests' own (FAKE_STATUS_CLOCK_PATH is the program built with it), so a
+// search of a fraction of a second takes minutes by it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,27 +19,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The number of cities whose search takes a few seconds on this machine and this build:
-// each city more multiplies the time by the count before it.
-int cities_for_a_few_seconds()
-{
-    temp_folder folder;
-    folder.write("citys.txt", random_cities(13));
-    auto start = std::chrono::steady_clock::now();
-    run_program(folder);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    int cities = 13;
-    while (seconds < 2.5 && cities < 16) {
-        seconds *= cities;
-        ++cities;
-    }
-    return cities;
-}
+// The cities of the largest search: the one a user waits for longest.
+constexpr int CITIES = 20;
 
 TEST(progress_screen, a_long_search_shows_progress_and_leaves_no_trace)
 {
-    int cities = cities_for_a_few_seconds();
+    const int cities = CITIES;
     terminal_options options;
+    options.program = FAKE_STATUS_CLOCK_PATH;
     options.city_file = random_cities(cities);
     options.environment = {"TERM=xterm"};
     options.columns = 100;
@@ -46,7 +35,7 @@ TEST(progress_screen, a_long_search_shows_progress_and_leaves_no_trace)
     run.type("x");
     ASSERT_NE(run.ended_with(), -1);
     std::string bytes = run.screen();
-    EXPECT_NE(bytes.find(" 已完成 "), std::string::npos) << cities << " cities showed no progress";
+    EXPECT_NE(bytes.find(" 已完成 "), std::string::npos) << "no progress shown";
     EXPECT_NE(bytes.find(",预计还需 "), std::string::npos);
 
     screen_model screen(options.columns, options.rows, true);
@@ -70,21 +59,25 @@ TEST(progress_screen, shows_nothing_where_it_should_not)
 {
     struct quiet_case {
         const char* name;
+        std::string program;
         std::string city_file;
         std::vector<std::string> environment;
         unsigned short columns;
     };
     const quiet_case cases[] = {
-        {"a short search", "0, 0\n1, 0\n0, 1\n1, 1\n", {"TERM=xterm"}, 80},
-        // Eleven cities tell the indicator how far they are ten times, all within the first second.
-        {"a search that reports progress but ends within a second", random_cities(11), {"TERM=xterm"}, 80},
-        {"a dumb terminal", random_cities(cities_for_a_few_seconds()), {"TERM=dumb"}, 80},
+        {"a short search", PROGRAM_PATH, "0, 0\n1, 0\n0, 1\n1, 1\n", {"TERM=xterm"}, 80},
+        // The search tells the indicator how far it is all the time, but by the real clock it
+        // ends long before the first second.
+        {"a search that reports progress but ends within a second", PROGRAM_PATH, random_cities(CITIES),
+         {"TERM=xterm"}, 80},
+        {"a dumb terminal", FAKE_STATUS_CLOCK_PATH, random_cities(CITIES), {"TERM=dumb"}, 80},
         // The start message and the shortest indicator text take 41 columns.
-        {"a terminal too narrow for the text", random_cities(cities_for_a_few_seconds()), {"TERM=xterm"}, 40},
+        {"a terminal too narrow for the text", FAKE_STATUS_CLOCK_PATH, random_cities(CITIES), {"TERM=xterm"}, 40},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         terminal_options options;
+        options.program = c.program;
         options.city_file = c.city_file;
         options.environment = c.environment;
         options.columns = c.columns;
@@ -112,8 +105,8 @@ TEST(progress_screen, shows_nothing_where_it_should_not)
 TEST(progress_screen, redirected_output_stays_byte_for_byte)
 {
     temp_folder folder;
-    folder.write("citys.txt", random_cities(cities_for_a_few_seconds()));
-    program_result run = run_program(folder, {}, {"TERM=xterm"});
+    folder.write("citys.txt", random_cities(CITIES));
+    program_result run = run_program(folder, {}, {"TERM=xterm"}, output_to::pipe, FAKE_STATUS_CLOCK_PATH);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.output.find('\x1b'), std::string::npos);

@@ -8,9 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "../driver/progress.h"
-#include "../solver/search.h"
-#include "../solver/tables.h"
+#include "driver/progress.h"
+#include "solver/distances.h"
+#include "solver/search.h"
+#include "solver/tables.h"
 
 namespace {
 
@@ -68,20 +69,15 @@ void record(uint64_t done, uint64_t total)
     calls.emplace_back(done, total);
 }
 
-TEST(progress, the_search_tells_it_every_362880_tours_up_to_the_last)
+TEST(progress, the_search_tells_it_how_far_it_is_until_all_is_done)
 {
-    struct count_case {
-        int cities;
-        uint64_t tours;  // (cities - 1)!
-    };
-    const count_case cases[] = {{9, 40320}, {10, 362880}, {11, 3628800}, {12, 39916800}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.cities);
-        std::mt19937_64 random(c.cities);
+    for (int count : {2, 9, 14, 20}) {
+        SCOPED_TRACE(count);
+        std::mt19937_64 random(count);
         std::uniform_real_distribution<double> coordinate(0, 100);
         std::memset(cities, 0, sizeof cities);
-        city_count = c.cities;
-        for (int k = 0; k < c.cities; ++k)
+        city_count = count;
+        for (int k = 0; k < count; ++k)
             cities[k] = {coordinate(random), coordinate(random)};
         build_distances();
         start_search();
@@ -90,16 +86,19 @@ TEST(progress, the_search_tells_it_every_362880_tours_up_to_the_last)
         search_tours(1);
         search_progress = nullptr;
 
-        // Nine cities are fewer than one step: nothing is told.
-        ASSERT_EQ(calls.size(), std::size_t(c.tours / 362880));
-        for (std::size_t k = 0; k < calls.size(); ++k) {
-            EXPECT_EQ(calls[k].first, 362880 * (k + 1));
-            EXPECT_EQ(calls[k].second, c.tours);
+        ASSERT_FALSE(calls.empty());
+        for (std::size_t k = 1; k < calls.size(); ++k) {
+            EXPECT_GT(calls[k].first, calls[k - 1].first) << k;
+            EXPECT_EQ(calls[k].second, calls[0].second) << k;
         }
-        if (!calls.empty()) {
-            EXPECT_EQ(calls.back().first, c.tours);
-        }
+        // Never all of it before the end.
+        for (std::size_t k = 0; k + 1 < calls.size(); ++k)
+            EXPECT_LT(calls[k].first, calls[k].second) << k;
+        EXPECT_EQ(calls.back().first, calls.back().second);
     }
+    // Often enough on the largest search that the status line of a slow machine moves on
+    // a few times a second.
+    EXPECT_GT(calls.size(), 100u);
 }
 
 }  // namespace

@@ -86,6 +86,24 @@ TEST(program, reports_each_city_file_byte_for_byte)
          "-5, -8.660254\n-5, 8.660254\n5, -8.660254\n-8.660254, 5\n8.660254, -5\n",
          "0", UNDER_ONE_SECOND, "62.116571", "00\n04\n06\n02\n08\n10\n01\n05\n07\n03\n09\n11\n",
          "0\n4\n6\n2\n8\n10\n1\n5\n7\n3\n9\n11\n"},
+        // Cities in convex position are walked round in their order on the hull; both ways
+        // round sum to the same double here, so the first of the two stays.
+        {"twenty cities in convex position",
+         "251.339, 274.064\n294.291, 757.675\n802.678, 337.087\n341.736, 773.881\n336.099, 772.135\n"
+         "849.69, 407.365\n126.416, 658.317\n89.056, 593.779\n798.109, 330.777\n338.41, 223.743\n"
+         "848.397, 681.251\n895.068, 488.388\n176.464, 367.273\n477.743, 799.428\n693.078, 762.325\n"
+         "545.361, 201.613\n798.484, 331.29\n799.274, 332.374\n595.443, 789.933\n759.151, 284.078\n",
+         "0", UNDER_ONE_SECOND, "2197.559753",
+         "00\n09\n15\n19\n08\n16\n17\n02\n05\n11\n10\n14\n18\n13\n03\n04\n01\n06\n07\n12\n",
+         "0\n9\n15\n19\n8\n16\n17\n2\n5\n11\n10\n14\n18\n13\n3\n4\n1\n6\n7\n12\n"},
+        // A 5 by 4 grid listed out of order: every tour of unit steps is 20 long, any other
+        // longer, and the first of them in the order of the city numbers stays.
+        {"twenty cities on a grid, many shortest tours",
+         "0, 3\n4, 3\n1, 3\n0, 2\n1, 1\n1, 0\n2, 0\n4, 0\n1, 2\n2, 3\n2, 2\n4, 1\n3, 3\n4, 2\n3, 2\n2, 1\n"
+         "3, 1\n0, 0\n3, 0\n0, 1\n",
+         "0", UNDER_ONE_SECOND, "20.000000",
+         "00\n02\n08\n04\n15\n10\n09\n12\n01\n13\n14\n16\n11\n07\n18\n06\n05\n17\n19\n03\n",
+         "0\n2\n8\n4\n15\n10\n9\n12\n1\n13\n14\n16\n11\n7\n18\n6\n5\n17\n19\n3\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

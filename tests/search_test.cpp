@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "../solver/search.h"
-#include "../solver/tables.h"
+#include "solver/distances.h"
+#include "solver/search.h"
+#include "solver/tables.h"
 
 namespace {
 

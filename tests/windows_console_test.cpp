@@ -137,16 +137,18 @@ TEST(windows_console, only_a_key_press_ends_the_wait_and_waiting_input_is_kept)
 
 TEST(windows_console, a_long_search_shows_progress_and_leaves_the_report_alone)
 {
-    // Fifteen cities take some seconds here: the indicator shows and is redrawn.
-    const int cities = 15;
+    // By the tests' clock, which the program built with it reads, twenty cities take
+    // minutes: the indicator shows and is redrawn.
+    const int cities = 20;
     for (const auto& environment : {CODE_PAGE_437, CODE_PAGE_936}) {
         SCOPED_TRACE(environment[0]);
         terminal_options options;
+        options.program = FAKE_STATUS_CLOCK_PATH;
         options.city_file = random_cities(cities);
         options.environment = environment;
         options.columns = 100;
         terminal_run run(options);
-        ASSERT_TRUE(run.shows(PROMPT, 600s)) << run.screen();
+        ASSERT_TRUE(run.shows(PROMPT, 60s)) << run.screen();
         run.type("x");
         ASSERT_TRUE(exited_normally(run.ended_with(30s)));
         std::string bytes = run.screen();

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "block_kernel.h"
+#include "exhaustive/block_kernel.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-// The distance table and the search start; the search itself is the engine's.
-#include "search.h"
+// The distance table, computed once before the search.
+#include "solver/distances.h"
 
 #include <cmath>
 
-#include "tables.h"
+#include "solver/tables.h"
 
 namespace {
 
@@ -43,13 +43,4 @@ double tour_length(const int32_t* order)
     for (int32_t k = 1; k < city_count; ++k)
         length += distance[order[k - 1]][order[k]];
     return length + distance[order[city_count - 1]][order[0]];
-}
-
-void start_search()
-{
-    for (int32_t i = 0; i < MAX_CITIES; ++i)
-        unvisited[i] = 1;
-    best_length = 1e200;
-    tour[0] = 0;
-    unvisited[0] = 0;
 }

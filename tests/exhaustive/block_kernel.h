@@ -24,7 +24,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine.h"
+#include "exhaustive/engine.h"
 
 namespace {
 

@@ -1,33 +1,13 @@
-// The search engine: the upper levels of the tree with their prefix sums, the exact
+// The exhaustive engine: the upper levels of the tree with their prefix sums, the exact
 // one-by-one path, the tables of the block kernel, and the choice of kernel.
-#include "engine.h"
+#include "exhaustive/engine.h"
 
 #include <cmath>
 
-#include "search.h"
-
 tail_set tail_sets[MAX_TAIL_SETS];
 int32_t binomial[MAX_CITIES][5];
-progress_hook search_progress;
 
 namespace {
-
-// Progress is told once a subtree of this many free cities is done: 362,880 tours, some
-// 70 microseconds of the fast search, never inside a block.
-constexpr int PROGRESS_CITIES = 9;
-static_assert(PROGRESS_CITIES > BLOCK_CITIES, "progress is told above the blocks");
-constexpr uint64_t PROGRESS_TOURS = 362880;
-
-uint64_t tours_done;
-uint64_t tours_total;
-
-void tell_progress(uint32_t remaining)
-{
-    if (__builtin_popcount(remaining) == PROGRESS_CITIES && search_progress) {
-        tours_done += PROGRESS_TOURS;
-        search_progress(tours_done, tours_total);
-    }
-}
 
 uint32_t bit(int32_t city)
 {
@@ -138,7 +118,6 @@ void search_exactly(int32_t depth, double sum, int32_t last, uint32_t remaining)
         tour[depth] = city;
         search_exactly(depth + 1, sum + distance[last][city], city, remaining & ~bit(city));
     }
-    tell_progress(remaining);
 }
 
 block_kernel kernel;
@@ -183,7 +162,6 @@ void search_blocks(int32_t depth, double sum, int32_t last, uint32_t remaining)
         tour[depth] = city;
         search_blocks(depth + 1, sum + distance[last][city], city, remaining & ~bit(city));
     }
-    tell_progress(remaining);
 }
 
 }  // namespace
@@ -221,7 +199,7 @@ kernel_kind best_kernel()
     return kernel_available(kernel_kind::avx2) ? kernel_kind::avx2 : kernel_kind::portable;
 }
 
-void search_tours_with(int32_t depth, kernel_kind kind)
+void exhaustive_search_tours(int32_t depth, kernel_kind kind)
 {
     uint32_t remaining = 0;
     for (int32_t c = 1; c < city_count; ++c)
@@ -234,10 +212,6 @@ void search_tours_with(int32_t depth, kernel_kind kind)
     for (int32_t k = 1; k < depth; ++k)
         sum += distance[tour[k - 1]][tour[k]];
     int32_t last = tour[depth - 1];
-    tours_done = 0;
-    tours_total = 1;
-    for (int k = __builtin_popcount(remaining); k > 1; --k)
-        tours_total *= uint64_t(k);
 
     // With every tour at least as long as the start value, no tour would ever be shorter
     // and the result would be no tour at all. Tried again by the search, the first tour
@@ -258,9 +232,4 @@ void search_tours_with(int32_t depth, kernel_kind kind)
     for (int32_t c = city_count - 1; c >= 1; --c)
         if (remaining & bit(c))
             tour[place++] = c;
-}
-
-void search_tours(int32_t depth)
-{
-    search_tours_with(depth, best_kernel());
 }

@@ -1,10 +1,12 @@
-// The search engine behind search_tours: prefix sums carried down the tree, and a block
-// kernel for the last cities that evaluates four tours with each vector addition.
+// The exhaustive engine, which tries every tour and was the program's search before the
+// table search: prefix sums carried down the tree, and a block kernel for the last cities
+// that evaluates four tours with each vector addition. Held to the plain search bit for
+// bit, it checks the table search where the plain search takes too long.
 #pragma once
 
 #include <cstdint>
 
-#include "tables.h"
+#include "solver/tables.h"
 
 // The number of cities a block leaves to the kernel: the tours that share everything but
 // their last BLOCK_CITIES cities (40,320 of them) are evaluated at once.
@@ -65,5 +67,6 @@ block_kernel kernel_for(kernel_kind kind);
 // The fastest kernel that runs here.
 kernel_kind best_kernel();
 
-// search_tours with a chosen kernel; the result is the same, bit for bit, with each.
-void search_tours_with(int32_t depth, kernel_kind kind);
+// Tries every tour behind tour[0..depth-1] with a chosen kernel and keeps the shortest as
+// the plain search does; the result is the same, bit for bit, with each kernel.
+void exhaustive_search_tours(int32_t depth, kernel_kind kind);

@@ -1,0 +1,176 @@
+// The table search against trying every tour, bit for bit: the plain search on city files
+// of every hard kind, the named cases of infinite and not-a-number lengths, and each kind
+// of passes against the plain statement of the passes up to 20 cities.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "city_kinds.h"
+#include "reference_search.h"
+#include "solver/search.h"
+#include "solver/table.h"
+#include "solver/tables.h"
+
+namespace {
+
+constexpr double INF = std::numeric_limits<double>::infinity();
+
+struct outcome {
+    uint64_t length_bits;
+    std::vector<int32_t> best;  // all MAX_CITIES entries
+    bool operator==(const outcome& other) const { return length_bits == other.length_bits && best == other.best; }
+};
+
+template <class search>
+outcome run(const std::vector<city_point>& points, search run_search)
+{
+    set_cities(points);
+    start_search();
+    run_search();
+    outcome result;
+    std::memcpy(&result.length_bits, &best_length, sizeof best_length);
+    result.best.assign(best_tour, best_tour + MAX_CITIES);
+    return result;
+}
+
+std::string describe(const outcome& o)
+{
+    double length;
+    std::memcpy(&length, &o.length_bits, sizeof length);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g (%016llx):", length, static_cast<unsigned long long>(o.length_bits));
+    std::string described = text;
+    for (int32_t c : o.best)
+        described += " " + std::to_string(c);
+    return described;
+}
+
+const pass_kind PASS_KINDS[] = {pass_kind::scalar, pass_kind::portable, pass_kind::avx2};
+
+// Every kind of passes this machine runs against a search that tries every tour.
+template <class search>
+outcome expect_every_kind_of_passes_to_match(const std::vector<city_point>& points, search exhaustive)
+{
+    outcome expected = run(points, exhaustive);
+    for (pass_kind kind : PASS_KINDS) {
+        if (!passes_available(kind))
+            continue;
+        outcome got = run(points, [kind] { search_tours_with(1, kind); });
+        EXPECT_TRUE(got == expected) << "passes " << int(kind) << ": " << describe(got)
+                                     << "\nevery tour: " << describe(expected);
+    }
+    return expected;
+}
+
+TEST(table_search, gives_what_trying_every_tour_gives)
+{
+    std::mt19937_64 random(0x7ab1e);
+    int kind_number = 0;
+    for (const auto& kind : city_kinds()) {
+        for (int n = 2; n <= 12; ++n) {
+            // The plain search takes a tenth of a second at 11 cities and a second at 12:
+            // fewer files there.
+            int files = n <= 10 ? 4 : n == 11 ? kind_number % 2 == 0 : kind_number % 9 == 0;
+            for (int file = 0; file < files; ++file) {
+                std::vector<city_point> points = kind.make(n, random);
+                SCOPED_TRACE(std::string(kind.name) + ", " + std::to_string(n) + " cities, file " + std::to_string(file));
+                expect_every_kind_of_passes_to_match(points, [] { reference_search_tours(1); });
+            }
+        }
+        ++kind_number;
+    }
+}
+
+TEST(table_search, infinite_and_not_a_number_lengths_by_name)
+{
+    struct named_case {
+        const char* name;
+        std::vector<city_point> points;
+        double length;
+        std::vector<int32_t> order;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const named_case cases[] = {
+        {"one city far away: every tour infinite, the first stays", {{0, 0}, {INF, 0}, {1, 1}, {2, 2}}, INF, {0, 1, 2, 3}},
+        {"opposite infinities: infinite, not a number", {{0, 0}, {INF, 0}, {-INF, 0}, {1, 1}}, INF, {0, 1, 2, 3}},
+        // Cities 1 and 2 share x = inf: every tour that steps between them is not a number,
+        // 0 3 2 1 the last of them and the last tour of all.
+        {"the last tour is not a number", {{0, 0}, {INF, 0}, {INF, 1}, {1, 1}}, nan, {0, 3, 2, 1}},
+        // Cities 1 and 3 share x = inf; 0 4 3 1 2 is the last tour that steps between them,
+        // and the tour after it is taken, whatever its length.
+        {"the tour after the last that is not a number", {{0, 0}, {INF, 0}, {5, 5}, {INF, 7}, {1, 2}}, INF,
+         {0, 4, 3, 2, 1}},
+        {"two cities on one infinite spot", {{0, 0}, {INF, INF}, {INF, INF}}, nan, {0, 2, 1}},
+        {"two cities, there and back through a coordinate of -inf", {{0, -INF}, {0, -INF}}, nan, {0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expect_every_kind_of_passes_to_match(c.points, [] { reference_search_tours(1); });
+        outcome got = run(c.points, [] { search_tours(1); });
+        double length;
+        std::memcpy(&length, &got.length_bits, sizeof length);
+        if (std::isnan(c.length))
+            EXPECT_TRUE(std::isnan(length)) << length;
+        else
+            EXPECT_EQ(length, c.length);
+        EXPECT_EQ(std::vector<int32_t>(got.best.begin(), got.best.begin() + c.points.size()), c.order);
+    }
+}
+
+// The table after a search holds every state's limit: each kind of passes must leave the
+// same bits there as the plain statement, not only the same tour.
+TEST(table_search, every_kind_of_passes_fills_the_table_as_the_plain_statement_does)
+{
+    std::mt19937_64 random(1520);
+    std::vector<double> plain;
+    int file = 0;
+    for (const auto& kind : city_kinds()) {
+        int n = 15 + file++ % 6;
+        std::vector<city_point> points = kind.make(n, random);
+        SCOPED_TRACE(std::string(kind.name) + ", " + std::to_string(n) + " cities");
+        outcome expected = run(points, [] { search_tours_with(1, pass_kind::scalar); });
+        const std::size_t entries = std::size_t(1) << (n - 2);
+        plain.clear();
+        for (int x = 0; x < n - 1; ++x)
+            plain.insert(plain.end(), table[x], table[x] + entries);
+        for (pass_kind other : {pass_kind::portable, pass_kind::avx2}) {
+            if (!passes_available(other))
+                continue;
+            outcome got = run(points, [other] { search_tours_with(1, other); });
+            EXPECT_TRUE(got == expected) << "passes " << int(other) << ": " << describe(got)
+                                         << "\nplain:    " << describe(expected);
+            for (int x = 0; x < n - 1; ++x)
+                ASSERT_EQ(std::memcmp(table[x], plain.data() + x * entries, entries * sizeof(double)), 0)
+                    << "passes " << int(other) << " differ in the table of city " << x;
+        }
+    }
+}
+
+TEST(table_search, from_a_fixed_prefix)
+{
+    std::mt19937_64 random(3);
+    for (const auto& kind : city_kinds()) {
+        std::vector<city_point> points = kind.make(9, random);
+        SCOPED_TRACE(kind.name);
+        auto with_prefix = [](void (*search)(int32_t)) {
+            return [search] {
+                // City 5, then city 2, placed before the search.
+                tour[1] = 5;
+                tour[2] = 2;
+                unvisited[5] = 0;
+                unvisited[2] = 0;
+                search(3);
+            };
+        };
+        outcome expected = run(points, with_prefix(reference_search_tours));
+        outcome got = run(points, with_prefix(search_tours));
+        EXPECT_TRUE(got == expected) << describe(got) << "\nevery tour: " << describe(expected);
+    }
+}
+
+}  // namespace
