@@ -101,21 +101,78 @@ void draw_line_start()
         write_wide(status_console, status_prefix, status_prefix_length);
 }
 
-}  // namespace
 
-void console_write(const char* gbk_text)
+// The columns a text takes on the screen: two for a wide character, such as a Chinese one.
+int columns_of(const wchar_t* text, int length)
 {
-    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    int columns = 0;
+    for (int k = 0; k < length; ++k)
+        columns += text[k] >= 0x2E80 && text[k] <= 0xFFDC ? 2 : 1;
+    return columns;
+}
+
+void write_to(DWORD which, std::FILE* stream, const char* gbk_text, bool remember)
+{
+    HANDLE output = GetStdHandle(which);
     if (windows_output_form(output_is_console(output), GetConsoleOutputCP()) == output_form::unicode_console) {
         wchar_t text[WIDE_TEXT];
         int length = to_wide(gbk_text, text);
         std::fflush(stdout);
-        remember_line(output, text, length);
+        if (remember)
+            remember_line(output, text, length);
         if (write_wide(output, text, length))
             return;
     }
-    std::fwrite(gbk_text, 1, std::strlen(gbk_text), stdout);
-    std::fflush(stdout);
+    std::fwrite(gbk_text, 1, std::strlen(gbk_text), stream);
+    std::fflush(stream);
+}
+
+// A character outside the Basic Multilingual Plane comes as two key records: the first
+// half ends the wait, and the second must not stay behind for the console.
+bool first_half(wchar_t character)
+{
+    return character >= 0xD800 && character <= 0xDBFF;
+}
+
+void read_second_half()
+{
+    for (int records = 0; records < 4; ++records) {
+        INPUT_RECORD record;
+        DWORD got = 0;
+        if (!PeekConsoleInputW(console_input, &record, 1, &got) || got == 0)
+            return;
+        if (record.EventType != KEY_EVENT)
+            return;
+        ReadConsoleInputW(console_input, &record, 1, &got);
+        wchar_t character = record.Event.KeyEvent.uChar.UnicodeChar;
+        if (record.Event.KeyEvent.bKeyDown && character >= 0xDC00 && character <= 0xDFFF)
+            return;
+    }
+}
+
+}  // namespace
+
+void console_write(const char* gbk_text)
+{
+    write_to(STD_OUTPUT_HANDLE, stdout, gbk_text, true);
+}
+
+void console_write_error(const char* gbk_text)
+{
+    write_to(STD_ERROR_HANDLE, stderr, gbk_text, false);
+}
+
+void keep_typed_keys()
+{
+    // The console keeps typed keys unechoed in its input until a program reads them.
+}
+
+bool console_closes_at_exit()
+{
+    // A console whose process list holds this program alone was made for it: started by a
+    // double-click, it closes as the program ends. Redirected output has no reader there.
+    DWORD processes[2];
+    return output_is_console(GetStdHandle(STD_OUTPUT_HANDLE)) && GetConsoleProcessList(processes, 2) == 1;
 }
 
 int status_columns()
@@ -128,6 +185,18 @@ int status_columns()
         return 0;
     status_console = error;
     return screen.srWindow.Right - screen.srWindow.Left + 1;
+}
+
+int status_start_column()
+{
+    CONSOLE_SCREEN_BUFFER_INFO screen;
+    if (status_console == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(status_console, &screen))
+        return -1;
+    // Behind the start message where it is known; the console's own cursor may count its
+    // Chinese characters as one column each (wine's does).
+    if (report_line.known)
+        return report_line.start.X + columns_of(report_line.text, report_line.length);
+    return screen.dwCursorPosition.X;
 }
 
 void status_show(const char* gbk_text)
@@ -183,8 +252,11 @@ void wait_for_key()
             continue;
         const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
         key_event event = {key.bKeyDown != FALSE, key.wVirtualKeyCode, key.uChar.UnicodeChar};
-        if (key_ends_wait(event))
+        if (key_ends_wait(event)) {
+            if (first_half(key.uChar.UnicodeChar))
+                read_second_half();
             break;
+        }
     }
 
     restore_console();

@@ -1,8 +1,8 @@
-// shortest_tour: the shortest closed tour through the cities of "citys.txt", by trying
-// every tour that starts and ends at the first city.
+// shortest_tour: the shortest closed tour through the cities of "citys.txt" that starts and
+// ends at the first city, as trying every such tour finds it.
 #include <ctime>
 
-#include "../files/city_file.h"
+#include "files/city_file.h"
 #include "solver/distances.h"
 #include "solver/search.h"
 #include "console.h"
@@ -14,10 +14,12 @@ int main()
 {
     if (!load_cities()) {
         console_write(TEXT_READ_FAILED);
+        keep_message_readable();
         return 1;
     }
     std::time_t start = std::time(nullptr);
     console_write(TEXT_START);
+    keep_typed_keys();
     build_distances();
     start_search();
     start_progress();
@@ -26,8 +28,10 @@ int main()
     end_progress();
     report_elapsed(std::difftime(end, start));
     report_best_tour();
-    save_result();
+    bool saved = save_result();
+    if (!saved)
+        console_write_error(TEXT_RESULT_NOT_WRITTEN);
     console_write(TEXT_PRESS_ANY_KEY);
     wait_for_key();
-    return 0;
+    return saved ? 0 : 2;
 }

@@ -41,3 +41,12 @@ void report_best_tour()
     for (int32_t k = 0; k < city_count; ++k)
         report(TEXT_CITY, static_cast<int>(best_tour[k]));
 }
+
+void keep_message_readable()
+{
+    if (!console_closes_at_exit())
+        return;
+    console_write("\n");
+    console_write(TEXT_PRESS_ANY_KEY);
+    wait_for_key();
+}

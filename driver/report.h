@@ -13,3 +13,7 @@ void report_best_tour();
 // A length as "%lf" prints it in the report: one that is not a number without its sign bit,
 // which processors set differently, so it reads "nan" on every machine.
 double printable_length(double length);
+
+// Where the console closes when the program ends, the key prompt on a line of its own and a
+// key awaited, so that the message before it can be read; elsewhere nothing.
+void keep_message_readable();

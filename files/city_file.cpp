@@ -273,13 +273,15 @@ bool load_cities()
     return read;
 }
 
-void save_result()
+bool save_result()
 {
     std::FILE* file = std::fopen("result.txt", "w");
     if (!file)
-        return;
+        return false;
+    bool written = true;
     for (int32_t k = 0; k < city_count; ++k)
-        std::fprintf(file, "%d\n", static_cast<int>(best_tour[k]));
-    // Errors while writing are not looked at: there is nothing left to tell the user.
-    std::fclose(file);
+        written = std::fprintf(file, "%d\n", static_cast<int>(best_tour[k])) > 0 && written;
+    // A full disk shows only when the buffer goes out: at the flush, or at the close.
+    written = std::fflush(file) == 0 && !std::ferror(file) && written;
+    return std::fclose(file) == 0 && written;
 }

@@ -7,9 +7,9 @@
 // file cannot be opened or read, or holds a record that is not "x, y"; then nothing changed.
 bool load_cities();
 
-// Writes the visiting order of best_tour to "result.txt", one index a line. A file that
-// cannot be written is passed over in silence.
-void save_result();
+// Writes the visiting order of best_tour to "result.txt", one index a line. False when the
+// file cannot be opened or a write to it fails.
+bool save_result();
 
 // A source of bytes for the record scan: a buffer window that refill moves on.
 struct byte_reader {

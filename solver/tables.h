@@ -2,7 +2,12 @@
 // result. They live for the whole run; no part of the program allocates memory of its own.
 #pragma once
 
+#include <cfloat>
 #include <cstdint>
+
+// Every sum and product is rounded to double as it is made, on every machine: a processor
+// that keeps intermediate values wider (the 32-bit x87) would give other sums, other ties.
+static_assert(FLT_EVAL_METHOD == 0, "doubles must be evaluated as doubles: build for SSE2 (x86-64) or ARM64");
 
 constexpr int MAX_CITIES = 20;
 

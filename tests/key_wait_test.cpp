@@ -44,7 +44,7 @@ TEST(key_wait, shows_utf8_text_on_a_utf8_terminal)
               "00\r\n01\r\n03\r\n02\r\n按任意键继续...");
 }
 
-TEST(key_wait, one_whole_key_sequence_ends_it_and_none_of_it_is_left)
+TEST(key_wait, one_whole_key_ends_it_and_the_next_one_stays_for_the_shell)
 {
     struct key {
         const char* name;
@@ -53,12 +53,18 @@ TEST(key_wait, one_whole_key_sequence_ends_it_and_none_of_it_is_left)
     const key keys[] = {
         {"arrow up", "\x1b[A"},
         {"F5", "\x1b[15~"},
+        {"F12", "\x1b[24~"},
+        {"Delete", "\x1b[3~"},
+        {"Page Up", "\x1b[5~"},
+        {"Page Down", "\x1b[6~"},
+        {"shift and page down", "\x1b[6;2~"},
         {"F1 as SS3", "\x1bOP"},
         {"F1 on the Linux console", "\x1b[[A"},
-        {"shift and page down", "\x1b[6;2~"},
-        {"Escape alone", "\x1b"},
         {"Alt and a letter", "\x1b" "a"},
-        {"a Chinese character in UTF-8", "中"},
+        {"Alt and an accented letter", "\x1b\xc3\xa9"},
+        {"Alt and a Chinese character", "\x1b\xe4\xb8\xad"},
+        {"Alt and an arrow", "\x1b\x1b[A"},
+        {"a Chinese character in UTF-8", "\xe4\xb8\xad"},
         {"Ctrl-C is a key like any other", "\x03"},
         {"Enter", "\r"},
     };
@@ -66,11 +72,51 @@ TEST(key_wait, one_whole_key_sequence_ends_it_and_none_of_it_is_left)
         SCOPED_TRACE(k.name);
         terminal_run run;
         ASSERT_TRUE(run.waiting_for_key());
-        run.type(k.bytes);
+        // The key and the next one arrive together, as from a fast typist or a paste.
+        run.type(k.bytes + "y");
         EXPECT_TRUE(exited_normally(run.ended_with()));
-        EXPECT_EQ(run.left_unread(), 0);
+        EXPECT_EQ(run.left_unread(), 1) << "the key must be read whole, and the y left";
         EXPECT_TRUE(run.mode_as_at_start());
     }
+}
+
+TEST(key_wait, escape_alone_ends_it_and_a_key_typed_soon_after_stays_for_the_shell)
+{
+    terminal_run run;
+    ASSERT_TRUE(run.waiting_for_key());
+    run.type("\x1b");
+    // A fast typist's next key, not part of the Escape.
+    std::this_thread::sleep_for(60ms);
+    run.type("y");
+    EXPECT_TRUE(exited_normally(run.ended_with()));
+    EXPECT_EQ(run.left_unread(), 1);
+    EXPECT_TRUE(run.mode_as_at_start());
+}
+
+TEST(key_wait, stopped_and_continued_it_waits_in_its_own_mode_again)
+{
+    terminal_run run;
+    ASSERT_TRUE(run.waiting_for_key());
+    kill(run.pid(), SIGSTOP);
+    int status = 0;
+    ASSERT_EQ(waitpid(run.pid(), &status, WUNTRACED), run.pid());
+    ASSERT_TRUE(WIFSTOPPED(status));
+    // The shell takes the terminal back in its own mode, line mode with echo.
+    termios shell = run.mode();
+    shell.c_lflag |= ECHO | ICANON;
+    run.set_mode(shell);
+    kill(run.pid(), SIGCONT);
+    bool back = false;
+    for (int tries = 0; tries < 200 && !back; ++tries) {
+        back = !(run.mode().c_lflag & (ECHO | ICANON));
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_TRUE(back) << "after fg the wait echoes and waits for Enter";
+    EXPECT_TRUE(run.still_running());
+    run.type("x");
+    EXPECT_TRUE(exited_normally(run.ended_with()));
+    EXPECT_EQ(run.left_unread(), 0) << "the key is read, not echoed or left";
+    EXPECT_TRUE(run.mode_as_at_start());
 }
 
 TEST(key_wait, a_key_typed_during_the_search_ends_it_at_once)
@@ -107,6 +153,20 @@ TEST(key_wait, a_signal_that_ends_the_program_restores_the_terminal)
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number);
         EXPECT_TRUE(run.mode_as_at_start());
     }
+}
+
+TEST(key_wait, a_hangup_ignored_as_nohup_does_leaves_it_waiting)
+{
+    terminal_options ignored;
+    ignored.hangup_ignored = true;
+    terminal_run run(ignored);
+    ASSERT_TRUE(run.waiting_for_key());
+    kill(run.pid(), SIGHUP);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(run.still_running());
+    run.type("x");
+    EXPECT_TRUE(exited_normally(run.ended_with()));
+    EXPECT_TRUE(run.mode_as_at_start());
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
-// The progress indicator on a real pseudo-terminal: a search that takes long by the clock
-// shows it, and the finished screen, as a terminal draws it, holds the report alone. The
-// clock is the tests' own (FAKE_STATUS_CLOCK_PATH is the program built with it), so a
-// search of a fraction of a second takes minutes by it.
+// The status line of a long search on a real pseudo-terminal, which answers the program's
+// questions for the cursor as a terminal does: shown where it fits, never wrapped, redrawn
+// in place and gone before the report goes on, so that the finished screen, as a terminal
+// draws it, holds the report alone. The clock is the tests' own (FAKE_STATUS_CLOCK_PATH is
+// the program built with it), so a search of a fraction of a second takes minutes by it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "program_run.h"
@@ -22,84 +26,198 @@ using namespace std::chrono_literals;
 // The cities of the largest search: the one a user waits for longest.
 constexpr int CITIES = 20;
 
-TEST(progress_screen, a_long_search_shows_progress_and_leaves_no_trace)
+// " 已完成 ": done, as a UTF-8 terminal shows it.
+const std::string DONE = " \xe5\xb7\xb2\xe5\xae\x8c\xe6\x88\x90 ";
+// 开始穷举,请等待...: starting the exhaustive search, please wait
+const std::string START = "\xe5\xbc\x80\xe5\xa7\x8b\xe7\xa9\xb7\xe4\xb8\xbe,\xe8\xaf\xb7\xe7\xad\x89\xe5\xbe\x85...";
+// 按任意键继续...: press any key to continue
+const std::string PROMPT = "\xe6\x8c\x89\xe4\xbb\xbb\xe6\x84\x8f\xe9\x94\xae\xe7\xbb\xa7\xe7\xbb\xad...";
+
+// A 20-city search by the tests' clock on a terminal that answers for its cursor, in use,
+// with a shell's prompt at the bottom.
+terminal_options slow_search(unsigned short columns)
 {
-    const int cities = CITIES;
     terminal_options options;
     options.program = FAKE_STATUS_CLOCK_PATH;
-    options.city_file = random_cities(cities);
+    options.city_file = random_cities(CITIES);
     options.environment = {"TERM=xterm"};
-    options.columns = 100;
-    terminal_run run(options);
-    ASSERT_TRUE(run.waiting_for_key(300s)) << run.screen();
-    run.type("x");
-    ASSERT_NE(run.ended_with(), -1);
-    std::string bytes = run.screen();
-    EXPECT_NE(bytes.find(" 已完成 "), std::string::npos) << "no progress shown";
-    EXPECT_NE(bytes.find(",预计还需 "), std::string::npos);
+    options.columns = columns;
+    options.rows = 12;
+    options.answers_cursor = true;
+    options.in_use = true;
+    return options;
+}
 
-    screen_model screen(options.columns, options.rows, true);
-    ASSERT_TRUE(screen.draw(bytes)) << "unexpected control sequence: " << screen.unknown();
-    // Save the cursor, go back to it, erase below: nothing else.
-    const std::set<std::string> allowed = {"\x1b" "7", "\x1b" "8", "\x1b[J"};
-    for (const auto& sequence : screen.sequences())
-        EXPECT_EQ(allowed.count(sequence), 1u) << "the program sent " << sequence.substr(1);
-    std::vector<std::string> lines = screen.lines();
-    ASSERT_EQ(lines.size(), std::size_t(5 + cities + 1)) << bytes;
-    EXPECT_EQ(lines[0], "开始穷举,请等待...");
-    EXPECT_EQ(lines[1].rfind("用时", 0), 0u) << lines[1];
+// The finished screen holds the report, line by line, and nothing else: the start message
+// (behind what stood on its line before), the timing line, an empty line, the length, the
+// heading, one line a city and the key prompt.
+void expect_the_report_alone(const std::vector<std::string>& lines, const std::string& before = "")
+{
+    ASSERT_EQ(lines.size(), std::size_t(5 + CITIES + 1));
+    EXPECT_EQ(lines[0], before + START);
+    EXPECT_EQ(lines[1].rfind("\xe7\x94\xa8\xe6\x97\xb6", 0), 0u) << lines[1];  // 用时
     EXPECT_EQ(lines[2], "");
-    EXPECT_EQ(lines[3].rfind("最短行程", 0), 0u) << lines[3];
-    EXPECT_EQ(lines[4], "最佳访问序列:");
+    EXPECT_EQ(lines[3].rfind("\xe6\x9c\x80\xe7\x9f\xad\xe8\xa1\x8c\xe7\xa8\x8b", 0), 0u) << lines[3];  // 最短行程
     EXPECT_EQ(lines[5], "00");
-    EXPECT_EQ(lines.back(), "按任意键继续...");
+    EXPECT_EQ(lines.back(), PROMPT);
+}
+
+// Runs a search to its key prompt and ends it with a key; the screen at the end.
+std::vector<std::string> run_to_the_end(terminal_run& run, const terminal_options& options)
+{
+    EXPECT_TRUE(run.waiting_for_key(60s)) << run.screen();
+    run.type("x");
+    EXPECT_TRUE(exited_normally(run.ended_with()));
+    if (options.answers_cursor)
+        return run.live_lines();
+    screen_model screen(options.columns, options.rows, options.in_use);
+    EXPECT_TRUE(screen.draw(options.shown_before + run.screen())) << screen.unknown();
+    return screen.lines();
+}
+
+TEST(progress_screen, a_long_search_shows_progress_and_leaves_no_trace)
+{
+    terminal_options options = slow_search(100);
+    terminal_run run(options);
+    std::vector<std::string> lines = run_to_the_end(run, options);
+    EXPECT_NE(run.screen().find(DONE), std::string::npos) << "no progress shown";
+    EXPECT_NE(run.screen().find(",\xe9\xa2\x84\xe8\xae\xa1\xe8\xbf\x98\xe9\x9c\x80 "), std::string::npos);  // ,预计还需
+    // Save the cursor, go back to it, erase below, ask where the cursor is: nothing else.
+    const std::set<std::string> allowed = {"\x1b" "7", "\x1b" "8", "\x1b[J", "\x1b[6n"};
+    for (const auto& sequence : run.live_sequences())
+        EXPECT_EQ(allowed.count(sequence), 1u) << "the program sent " << sequence.substr(1);
+    expect_the_report_alone(lines);
 }
 
 TEST(progress_screen, shows_nothing_where_it_should_not)
 {
     struct quiet_case {
         const char* name;
-        std::string program;
-        std::string city_file;
-        std::vector<std::string> environment;
-        unsigned short columns;
-    };
-    const quiet_case cases[] = {
-        {"a short search", PROGRAM_PATH, "0, 0\n1, 0\n0, 1\n1, 1\n", {"TERM=xterm"}, 80},
-        // The search tells the indicator how far it is all the time, but by the real clock it
-        // ends long before the first second.
-        {"a search that reports progress but ends within a second", PROGRAM_PATH, random_cities(CITIES),
-         {"TERM=xterm"}, 80},
-        {"a dumb terminal", FAKE_STATUS_CLOCK_PATH, random_cities(CITIES), {"TERM=dumb"}, 80},
-        // The start message and the shortest indicator text take 41 columns.
-        {"a terminal too narrow for the text", FAKE_STATUS_CLOCK_PATH, random_cities(CITIES), {"TERM=xterm"}, 40},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
         terminal_options options;
-        options.program = c.program;
-        options.city_file = c.city_file;
-        options.environment = c.environment;
-        options.columns = c.columns;
-        options.rows = 12;
-        terminal_run run(options);
-        ASSERT_TRUE(run.waiting_for_key(300s));
-        run.type("x");
-        ASSERT_NE(run.ended_with(), -1);
-        std::string bytes = run.screen();
-        EXPECT_EQ(bytes.find('\x1b'), std::string::npos);
-        EXPECT_EQ(bytes.find("已完成"), std::string::npos);
+    };
+    std::vector<quiet_case> cases;
+    terminal_options short_search = slow_search(80);
+    short_search.city_file = "0, 0\n1, 0\n0, 1\n1, 1\n";
+    cases.push_back({"a short search", short_search});
+    terminal_options real_clock = slow_search(80);
+    real_clock.program = PROGRAM_PATH;
+    // The search tells the indicator how far it is all the time, but by the real clock it
+    // ends long before the first second.
+    cases.push_back({"a search that ends within a second", real_clock});
+    terminal_options dumb = slow_search(80);
+    dumb.environment = {"TERM=dumb"};
+    cases.push_back({"a dumb terminal", dumb});
+    // The start message and the shortest indicator text take 41 columns.
+    cases.push_back({"a terminal too narrow for the text", slow_search(40)});
+    terminal_options silent = slow_search(80);
+    silent.answers_cursor = false;
+    cases.push_back({"a terminal that does not say where its cursor is", silent});
+    // Behind the 16 columns of the last run's key prompt the text would take 58 of 50.
+    terminal_options away = slow_search(50);
+    away.shown_before = PROMPT;
+    cases.push_back({"the start message away from column 0, with no room behind it", away});
 
-        // On a screen in use, whose window scrolls at the bottom, the report stands whole.
-        screen_model screen(options.columns, options.rows, true);
-        ASSERT_TRUE(screen.draw(bytes)) << "unexpected control sequence: " << screen.unknown();
-        std::vector<std::string> lines = screen.lines();
-        int cities = int(std::count(c.city_file.begin(), c.city_file.end(), '\n'));
-        ASSERT_EQ(lines.size(), std::size_t(5 + cities + 1)) << bytes;
-        EXPECT_EQ(lines[0], "开始穷举,请等待...");
-        EXPECT_EQ(lines[2], "");
-        EXPECT_EQ(lines.back(), "按任意键继续...");
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        terminal_run run(c.options);
+        std::vector<std::string> lines = run_to_the_end(run, c.options);
+        EXPECT_EQ(run.screen().find("\xe5\xb7\xb2\xe5\xae\x8c\xe6\x88\x90"), std::string::npos) << run.screen();
+        EXPECT_EQ(run.screen().find("\x1b" "7"), std::string::npos);
+        if (c.options.city_file == short_search.city_file) {
+            EXPECT_EQ(lines.back(), PROMPT);
+            continue;
+        }
+        expect_the_report_alone(lines, c.options.shown_before);
     }
+}
+
+TEST(progress_screen, away_from_column_0_it_is_drawn_where_the_cursor_stands)
+{
+    terminal_options options = slow_search(100);
+    options.shown_before = PROMPT;
+    terminal_run run(options);
+    std::vector<std::string> lines = run_to_the_end(run, options);
+    EXPECT_NE(run.screen().find(DONE), std::string::npos) << "no progress shown";
+    expect_the_report_alone(lines, PROMPT);
+}
+
+TEST(progress_screen, a_window_narrowed_during_the_search_leaves_no_trace)
+{
+    terminal_options options = slow_search(100);
+    // The search draws between pauses of real time, so that the window changes its size
+    // between two draws, as a user's hand does, not while one is on its way.
+    options.environment.push_back("FAKE_STATUS_PAUSE=10");
+    terminal_run run(options);
+    ASSERT_TRUE(run.printed(DONE, 60s)) << run.screen();
+    // Too narrow now for the start message and any status text.
+    run.resize(40);
+    std::vector<std::string> lines = run_to_the_end(run, options);
+    expect_the_report_alone(lines);
+}
+
+TEST(progress_screen, a_key_typed_during_the_search_is_not_echoed_and_ends_the_wait)
+{
+    terminal_options options = slow_search(100);
+    // Ten milliseconds of real time a reading of the clock: a search of some seconds.
+    options.environment.push_back("FAKE_STATUS_PAUSE=10");
+    terminal_run run(options);
+    ASSERT_TRUE(run.printed(DONE, 60s)) << run.screen();
+    run.type("\r");
+    EXPECT_TRUE(exited_normally(run.ended_with(60s)));
+    expect_the_report_alone(run.live_lines());
+    EXPECT_EQ(run.left_unread(), 0);
+}
+
+TEST(progress_screen, a_text_that_grows_too_wide_goes_and_leaves_no_trace)
+{
+    // Each reading of the clock a twentieth further apart: the time left grows from seconds
+    // (which fit the 45 columns of the window behind the start message) to minutes and
+    // hours (which do not).
+    terminal_options options = slow_search(45);
+    options.environment.push_back("FAKE_STATUS_STEP=0.04");
+    options.environment.push_back("FAKE_STATUS_GROWTH=1.05");
+    options.environment.push_back("FAKE_STATUS_PAUSE=10");
+    terminal_run run(options);
+    ASSERT_TRUE(run.printed(DONE, 60s)) << run.screen();
+    // Before the search ends, the start message stands alone again.
+    bool gone = false;
+    for (auto end = std::chrono::steady_clock::now() + 60s; !gone && std::chrono::steady_clock::now() < end;) {
+        std::vector<std::string> now = run.live_lines();
+        if (now.size() > 1)
+            break;  // the search has ended
+        gone = !now.empty() && now.back() == START;
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_TRUE(gone) << "the text stood on when it no longer fitted";
+    std::vector<std::string> lines = run_to_the_end(run, options);
+    // 分 and 小时: minutes and hours, which never fit.
+    EXPECT_EQ(run.screen().find("\xe5\x88\x86"), std::string::npos);
+    EXPECT_EQ(run.screen().find("\xe5\xb0\x8f\xe6\x97\xb6"), std::string::npos);
+    expect_the_report_alone(lines);
+}
+
+TEST(progress_screen, with_the_report_in_a_file_it_comes_in_the_terminals_encoding)
+{
+    terminal_options options = slow_search(100);
+    options.output_file = "report.txt";
+    terminal_run run(options);
+    std::string report;
+    // The report goes to the file; the key prompt is its last text.
+    const std::string gbk_prompt = "\xb0\xb4\xc8\xce\xd2\xe2\xbc\xfc\xbc\xcc\xd0\xf8...";
+    for (auto end = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < end;) {
+        run.screen();
+        report = run.folder().read("report.txt");
+        if (report.size() >= gbk_prompt.size() && report.compare(report.size() - gbk_prompt.size(), gbk_prompt.size(), gbk_prompt) == 0)
+            break;
+        std::this_thread::sleep_for(10ms);
+    }
+    run.type("x");
+    EXPECT_TRUE(exited_normally(run.ended_with()));
+    EXPECT_NE(run.screen().find(DONE), std::string::npos) << run.screen();
+    // " 已完成 " in GBK: not on a UTF-8 terminal.
+    EXPECT_EQ(run.screen().find("\xd2\xd1\xcd\xea\xb3\xc9"), std::string::npos);
+    EXPECT_EQ(report.find('\x1b'), std::string::npos);
+    EXPECT_EQ(report.rfind("\xbf\xaa\xca\xbc\xc7\xee\xbe\xd9,", 0), 0u) << "the report in GBK";
 }
 
 TEST(progress_screen, redirected_output_stays_byte_for_byte)

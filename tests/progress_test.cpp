@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/progress.h"
+#include "driver/status_line.h"
 #include "solver/distances.h"
 #include "solver/search.h"
 #include "solver/tables.h"
@@ -60,6 +60,11 @@ TEST(progress, estimates_from_the_tours_done_so_far)
     progress_text(1000000000ull, 121645100408832000ull, 1, text, sizeof text);
     // " 已完成 0%,预计还需 4年"
     EXPECT_EQ(std::string(text), " \xd2\xd1\xcd\xea\xb3\xc9 0%,\xd4\xa4\xbc\xc6\xbb\xb9\xd0\xe8 4\xc4\xea");
+
+    // All but the last bit of the work: not 100% before the end.
+    progress_text(1048575, 1048576, 20, text, sizeof text);
+    // " 已完成 99%,预计还需 0秒"
+    EXPECT_EQ(std::string(text), " \xd2\xd1\xcd\xea\xb3\xc9 99%,\xd4\xa4\xbc\xc6\xbb\xb9\xd0\xe8 0\xc3\xeb");
 }
 
 std::vector<std::pair<uint64_t, uint64_t>> calls;

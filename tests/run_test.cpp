@@ -154,17 +154,35 @@ TEST(program, city_file_that_cannot_be_read_is_the_only_message)
     }
 }
 
-TEST(program, result_file_that_cannot_be_written_is_passed_over)
+// A result file that cannot be written is said on standard error, in the console's GBK
+// bytes where standard error is redirected, with exit status 2; the report stays as it is.
+TEST(program, a_result_file_that_cannot_be_written_is_said_and_fails_the_run)
 {
-    temp_folder folder;
-    folder.write("citys.txt", "0, 0\n3, 0\n0, 4\n");
-    std::filesystem::create_directory(folder.path() / "result.txt");
-    program_result run = run_program(folder);
-    std::string under_one = report(UNDER_ONE_SECOND, "12.000000", "00\n01\n02\n");
-    if (run.output != under_one) {
-        EXPECT_EQ(run.output, report(ONE_SECOND, "12.000000", "00\n01\n02\n"));
+    struct unwritable_case {
+        const char* name;
+        void (*make)(const std::filesystem::path& result);
+    };
+    const unwritable_case cases[] = {
+        {"a folder in its place", [](const std::filesystem::path& result) { std::filesystem::create_directory(result); }},
+#ifndef LINE_END
+        // Every write fails, but only once the buffer goes out.
+        {"a full disk", [](const std::filesystem::path& result) { std::filesystem::create_symlink("/dev/full", result); }},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_folder folder;
+        folder.write("citys.txt", "0, 0\n3, 0\n0, 4\n");
+        c.make(folder.path() / "result.txt");
+        program_result run = run_program(folder);
+        std::string under_one = report(UNDER_ONE_SECOND, "12.000000", "00\n01\n02\n");
+        if (run.output != under_one) {
+            EXPECT_EQ(run.output, report(ONE_SECOND, "12.000000", "00\n01\n02\n"));
+        }
+        // "无法写入结果文件 result.txt\n": the result file cannot be written
+        EXPECT_EQ(run.errors, with_line_ends("\xce\xde\xb7\xa8\xd0\xb4\xc8\xeb\xbd\xe1\xb9\xfb\xce\xc4\xbc\xfe result.txt\n"));
+        EXPECT_EQ(run.exit_code, 2);
     }
-    EXPECT_EQ(run.exit_code, 0);
 }
 
 }  // namespace

@@ -65,6 +65,8 @@ TEST(terminal_locale, the_report_comes_in_the_terminals_character_set)
          GBK_REPORT},
         {"a UTF-8 locale never generated", with({"LC_ALL=zh_CN.UTF-8"}, NO_LOCALES), UTF8_REPORT},
         {"the C locale counts as UTF-8", with({"LC_ALL=C"}, NO_LOCALES), UTF8_REPORT},
+        // The length keeps its point where the locale's numbers have a comma.
+        {"a German locale, with decimal commas", with({"LC_ALL=de_DE.UTF-8"}, LOCALES), UTF8_REPORT},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,6 +102,10 @@ TEST(terminal_locale, a_key_is_read_whole_and_the_next_one_stays_for_the_shell)
         {"中 on a UTF-8 terminal", with({"LC_ALL=zh_CN.UTF-8"}, LOCALES), "\xe4\xb8\xad", true},
         {"a four-byte emoji on a UTF-8 terminal", with({"LC_ALL=zh_CN.UTF-8"}, LOCALES), "\xf0\x9f\x98\x80", true},
         {"a four-byte emoji in the C locale", with({"LC_ALL=C"}, NO_LOCALES), "\xf0\x9f\x98\x80", true},
+        {"Alt and 啊 on a GBK terminal", with({"LC_ALL=zh_CN.GBK"}, LOCALES), "\x1b\xb0\xa1"},
+        {"Alt and a four-byte character on a GB18030 terminal", with({"LC_ALL=zh_CN.GB18030"}, LOCALES),
+         "\x1b\x94\x39\xfc\x36"},
+        {"Alt and 啊 on a UTF-8 terminal", with({"LC_ALL=zh_CN.UTF-8"}, LOCALES), "\x1b\xe5\x95\x8a", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

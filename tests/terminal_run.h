@@ -20,17 +20,26 @@
 #include <thread>
 #include <vector>
 
+#include "screen_model.h"
 #include "temp_folder.h"
 
 struct terminal_options {
-    std::string city_file = "0, 0\n1, 0\n0, 1\n1, 1\n";
+    std::string city_file = "0, 0\n1, 0\n0, 1\n1, 1\n";  // empty: no city file at all
     std::string typed_before;              // typed before the program even starts
     std::string input_file;                // standard input from this file, when not empty
+    std::string output_file;               // standard output to this file, when not empty
+    bool hangup_ignored = false;           // started with SIGHUP ignored, as nohup does
     std::vector<std::string> environment;  // "NAME=value", on top of LC_ALL=C.UTF-8; "NAME=" empties it
     std::string program = PROGRAM_PATH;    // what runs, through PROGRAM_LAUNCHER where there is one
     std::vector<std::string> arguments;
     unsigned short columns = 80;
     unsigned short rows = 40;
+    // Answer the program's questions for the cursor's place as a terminal does, from a
+    // screen that already shows shown_before (with the cursor behind it), on the bottom row
+    // where in_use is set, as a shell's prompt would be.
+    bool answers_cursor = false;
+    bool in_use = false;
+    std::string shown_before;
 };
 
 // A wait status that says the program ended by itself with status 0.
@@ -42,8 +51,11 @@ inline bool exited_normally(int status)
 class terminal_run {
 public:
     explicit terminal_run(const terminal_options& options = {})
+        : answers_cursor_(options.answers_cursor), live_(options.columns, options.rows, options.in_use)
     {
-        folder_.write("citys.txt", options.city_file);
+        live_.feed(options.shown_before);
+        if (!options.city_file.empty())
+            folder_.write("citys.txt", options.city_file);
         winsize size = {};
         size.ws_row = options.rows;
         size.ws_col = options.columns;
@@ -62,9 +74,14 @@ public:
                 _exit(127);
             int input = options.input_file.empty() ? slave_ : open("input.txt", O_RDONLY);
             dup2(input, STDIN_FILENO);
-            dup2(slave_, STDOUT_FILENO);
+            int output = options.output_file.empty()
+                             ? slave_
+                             : open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(output, STDOUT_FILENO);
             dup2(slave_, STDERR_FILENO);
             close(master_);
+            if (options.hangup_ignored)
+                signal(SIGHUP, SIG_IGN);
             rlimit no_core = {0, 0};
             setrlimit(RLIMIT_CORE, &no_core);
             setenv("LC_ALL", "C.UTF-8", 1);
@@ -115,6 +132,11 @@ public:
             if (got <= 0)
                 break;
             output_.append(buffer, std::size_t(got));
+            if (answers_cursor_) {
+                live_.feed(std::string(buffer, std::size_t(got)));
+                for (int asked = live_.take_cursor_questions(); asked > 0; --asked)
+                    type(live_.cursor_answer());
+            }
         }
         return output_;
     }
@@ -142,6 +164,17 @@ public:
         return false;
     }
 
+    // True once the program has written the text, whatever the terminal's mode.
+    bool printed(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(10))
+    {
+        for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+            if (screen().find(text) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
     bool still_running()
     {
         int status;
@@ -162,6 +195,9 @@ public:
         }
         return -1;
     }
+
+    // Sets the terminal's mode from outside, as a shell does when it takes the terminal back.
+    void set_mode(const termios& mode) { tcsetattr(slave_, TCSANOW, &mode); }
 
     termios mode() const
     {
@@ -190,17 +226,48 @@ public:
         return mode_as_at_start();
     }
 
-    // Bytes typed that nobody has read: what the shell would get after the program.
+    // Bytes typed that nobody has read: what the shell would get after the program. In line
+    // mode a key without Enter is not counted yet, so it is counted out of line mode.
     int left_unread() const
     {
+        termios now = mode();
+        termios counting = now;
+        counting.c_lflag &= ~tcflag_t(ICANON);
+        tcsetattr(slave_, TCSANOW, &counting);
         int count = -1;
         ioctl(slave_, FIONREAD, &count);
+        tcsetattr(slave_, TCSANOW, &now);
         return count;
     }
 
     pid_t pid() const { return pid_; }
 
+    const temp_folder& folder() const { return folder_; }
+
+    // The window narrowed or widened, as a user drags it: the program is told by SIGWINCH.
+    void resize(unsigned short columns)
+    {
+        screen();
+        winsize size = {};
+        ioctl(master_, TIOCGWINSZ, &size);
+        size.ws_col = columns;
+        ioctl(master_, TIOCSWINSZ, &size);
+        live_.resize(columns);
+    }
+
+    // The screen as it stands now, for a run that answers questions for the cursor: every
+    // byte drawn as it came, the changes of size at the moments they were made.
+    std::vector<std::string> live_lines()
+    {
+        screen();
+        return live_.lines();
+    }
+
+    const std::set<std::string>& live_sequences() const { return live_.sequences(); }
+
 private:
+    bool answers_cursor_ = false;
+    screen_model live_;
     temp_folder folder_;
     int master_ = -1;
     int slave_ = -1;

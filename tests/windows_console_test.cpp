@@ -123,7 +123,7 @@ TEST(windows_console, each_key_ends_the_wait_without_echo)
 
 TEST(windows_console, only_a_key_press_ends_the_wait_and_waiting_input_is_kept)
 {
-    for (const char* feeding : {"not-keys", "waiting-key"}) {
+    for (const char* feeding : {"not-keys", "waiting-key", "surrogates", "ctrl-c"}) {
         SCOPED_TRACE(feeding);
         terminal_options options;
         options.program = FEEDER_PATH;
@@ -133,6 +133,37 @@ TEST(windows_console, only_a_key_press_ends_the_wait_and_waiting_input_is_kept)
         EXPECT_TRUE(exited_normally(run.ended_with(90s))) << run.screen();
         EXPECT_NE(shown_text(run, options).find("feeder: ok"), std::string::npos) << run.screen();
     }
+}
+
+// Started by a double-click, the program has a console of its own, which closes as it
+// ends: a message waits for a key there, as the report does. On a console shared with the
+// program that started it, the message is all, as before.
+TEST(windows_console, a_message_waits_for_a_key_where_the_console_closes_with_the_program)
+{
+    terminal_options options;
+    options.environment = CODE_PAGE_936;
+    options.city_file = "";
+    terminal_run run(options);
+    // 读取文件失败: reading the file failed, then the key prompt on a line of its own.
+    ASSERT_TRUE(run.shows(PROMPT, 60s)) << run.screen();
+    std::vector<std::string> lines = drawn(run, options);
+    ASSERT_EQ(lines.size(), 2u) << run.screen();
+    EXPECT_EQ(lines[0], "\xe8\xaf\xbb\xe5\x8f\x96\xe6\x96\x87\xe4\xbb\xb6\xe5\xa4\xb1\xe8\xb4\xa5");
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(run.still_running()) << "the message went before it could be read";
+    run.type("x");
+    int status = run.ended_with(30s);
+    ASSERT_NE(status, -1);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+
+    terminal_options shared;
+    shared.program = FEEDER_PATH;
+    shared.arguments = {"Z:" PROGRAM_PATH, "shared-console"};
+    shared.environment = CODE_PAGE_437;
+    shared.city_file = "";
+    terminal_run from_a_console(shared);
+    EXPECT_TRUE(exited_normally(from_a_console.ended_with(90s))) << from_a_console.screen();
+    EXPECT_NE(shown_text(from_a_console, shared).find("feeder: ok"), std::string::npos) << from_a_console.screen();
 }
 
 TEST(windows_console, a_long_search_shows_progress_and_leaves_the_report_alone)

@@ -1,0 +1,54 @@
+// The key wait on POSIX systems: one key read whole from the controlling terminal, in its
+// own character set, with the terminal left as it was found however the program ends.
+#include "console.h"
+
+#include <cstdio>
+
+#include "key_bytes.h"
+#include "terminal_posix.h"
+
+namespace {
+
+// How long the rest of a sequence or character begun may take to arrive, in milliseconds.
+constexpr int SEQUENCE_TIMEOUT = 100;
+
+// How long after an Escape the bytes of a sequence may still come. A terminal sends a
+// sequence in one go; a key typed by hand after Escape comes later and is not taken.
+constexpr int ESCAPE_GRACE = 20;
+
+}  // namespace
+
+void keep_typed_keys()
+{
+    // Keys typed during the search wait, unechoed, for the key wait: an Enter would move the
+    // report down the screen, and the status line with it.
+    if (terminal_open())
+        terminal_set_mode(terminal_mode::quiet);
+}
+
+void wait_for_key()
+{
+    std::fflush(stdout);
+    // The key is read in the terminal's own character set, also when output is redirected.
+    find_terminal_charset();
+    if (!terminal_open())
+        return;
+    terminal_set_mode(terminal_mode::key);
+
+    unsigned char bytes[32];
+    std::size_t count = 0;
+    int byte = terminal_read_byte(-1);
+    if (byte >= 0) {
+        bytes[count++] = static_cast<unsigned char>(byte);
+        for (;;) {
+            key_so_far state = key_progress(bytes, count, terminal_character_incomplete);
+            if (state == key_so_far::whole || count == sizeof bytes)
+                break;
+            byte = terminal_read_byte(state == key_so_far::may_go_on ? ESCAPE_GRACE : SEQUENCE_TIMEOUT);
+            if (byte < 0)
+                break;
+            bytes[count++] = static_cast<unsigned char>(byte);
+        }
+    }
+    terminal_set_mode(terminal_mode::saved);
+}
