@@ -154,6 +154,20 @@ BENCHMARK(engine_portable)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->R
 BENCHMARK(engine_avx2)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Repetitions(10);
 BENCHMARK(engine_avx2_with_progress)->DenseRange(10, 13)->Unit(benchmark::kMillisecond)->Repetitions(10);
 
+// Whether a run was skipped or failed, and so has no time: benchmark 1.8 replaced the
+// flag error_occurred with skipped, and the library here may be either.
+template <class run_type>
+auto has_no_time(const run_type& run, int) -> decltype(static_cast<unsigned>(run.skipped) != 0)
+{
+    return static_cast<unsigned>(run.skipped) != 0;
+}
+
+template <class run_type>
+bool has_no_time(const run_type& run, long)
+{
+    return run.error_occurred;
+}
+
 // Keeps the time per tour of each run for the closing table.
 class table_reporter : public benchmark::ConsoleReporter {
 public:
@@ -161,7 +175,7 @@ public:
     {
         // The fastest of the repetitions: on a shared machine the others carry its noise.
         for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations == 0 || run.run_type == Run::RT_Aggregate ||
+            if (has_no_time(run, 0) || run.iterations == 0 || run.run_type == Run::RT_Aggregate ||
                 run.run_name.args.empty() || !std::isdigit(static_cast<unsigned char>(run.run_name.args[0])))
                 continue;
             std::string name = run.run_name.function_name;
