@@ -1,27 +1,72 @@
-# Installing and packaging: the programs into bin/, the README and the sample city file
-# into share/doc/shortest_tour/; on Windows all of it side by side, so that the program
-# finds the sample citys.txt beside it when it is double-clicked. CPack makes a Debian
-# package of the Linux build and a zip of the Windows build.
+# Installing and packaging. On Linux the programs go into bin/, their manual pages into
+# share/man/man1/, and the README, the changelog, the copyright and the sample city file
+# into share/doc/shortest-tour/, compressed where Debian's policy asks; CPack makes the
+# Debian package of it. On Windows everything lies side by side, so that a double-click
+# finds the sample citys.txt; CPack makes the zip of it.
 include(GNUInstallDirs)
-if(WIN32)
-  set(program_destination .)
-  set(document_destination .)
-else()
-  set(program_destination ${CMAKE_INSTALL_BINDIR})
-  set(document_destination ${CMAKE_INSTALL_DATADIR}/doc/shortest_tour)
-endif()
-install(TARGETS shortest_tour tour_picture RUNTIME DESTINATION ${program_destination})
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/examples/citys.txt
-        DESTINATION ${document_destination})
+set(package_name shortest-tour)
+# Folders anyone may read, whatever the umask of the one who builds.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-set(CPACK_PACKAGE_NAME shortest-tour)
+if(WIN32)
+  install(TARGETS shortest_tour tour_picture RUNTIME DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/examples/citys.txt DESTINATION .)
+else()
+  install(TARGETS shortest_tour tour_picture RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The compiler's record of its own version is of no use in an installed program.
+  if(CMAKE_OBJCOPY)
+    install(CODE "
+      foreach(program shortest_tour tour_picture)
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+                        COMMAND_ERROR_IS_FATAL ANY)
+      endforeach()")
+  endif()
+
+  # The packaged changelog must speak of the version it comes with.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/doc/changelog)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/doc/changelog latest_entry LIMIT_COUNT 1)
+  if(NOT latest_entry MATCHES "^${package_name} \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "doc/changelog: the latest entry is not the one of version ${PROJECT_VERSION}")
+  endif()
+
+  # Manual pages and documents larger than a few kilobytes go compressed, with gzip -9n so
+  # that the same sources give the same bytes.
+  find_program(GZIP_COMMAND gzip REQUIRED)
+  set(documents ${CMAKE_BINARY_DIR}/doc)
+  configure_file(${PROJECT_SOURCE_DIR}/doc/shortest_tour.1 ${documents}/shortest_tour.1 @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/doc/tour_picture.1 ${documents}/tour_picture.1 @ONLY)
+  set(compressed)
+  foreach(source ${documents}/shortest_tour.1 ${documents}/tour_picture.1 ${PROJECT_SOURCE_DIR}/README.md
+                 ${PROJECT_SOURCE_DIR}/doc/changelog)
+    get_filename_component(name ${source} NAME)
+    add_custom_command(OUTPUT ${documents}/${name}.gz
+      COMMAND ${GZIP_COMMAND} -9n -c ${source} > ${documents}/${name}.gz
+      DEPENDS ${source} VERBATIM)
+    list(APPEND compressed ${documents}/${name}.gz)
+  endforeach()
+  add_custom_target(documents ALL DEPENDS ${compressed})
+  install(FILES ${documents}/shortest_tour.1.gz ${documents}/tour_picture.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${documents}/README.md.gz ${documents}/changelog.gz ${PROJECT_SOURCE_DIR}/doc/copyright
+                ${PROJECT_SOURCE_DIR}/examples/citys.txt
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package_name})
+endif()
+
+set(CPACK_PACKAGE_NAME ${package_name})
 set(CPACK_PACKAGE_VENDOR "shortest_tour developers")
 set(CPACK_PACKAGE_CONTACT "shortest_tour developers <shortest-tour@users.noreply.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "shortest closed tour through up to 20 cities, by exhaustive search")
+# One line of the package's description a line here: Debian shows them as they stand.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Reads the coordinates of up to 20 cities from citys.txt, tries every closed tour that starts and ends at "
-    "the first city, and reports the shortest one, bit for bit the same on every machine, on a console in "
-    "Simplified Chinese; the visiting order goes to result.txt. tour_picture draws the tour as an SVG.")
+    "shortest_tour reads the coordinates of up to 20 cities in the plane from\n"
+    "citys.txt, tries every closed tour that starts and ends at the first city,\n"
+    "and reports the shortest: the time the search took, the length of the tour\n"
+    "and the order of the cities, on a console in Simplified Chinese. The\n"
+    "visiting order also goes to result.txt. The result is exact and the same\n"
+    "on every machine, bit for bit, ties included.\n"
+    "\n"
+    "tour_picture draws the tour of a run as an SVG picture, tour.svg.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
