@@ -2,7 +2,7 @@
 # share/man/man1/, and the README, the changelog, the copyright and the sample city file
 # into share/doc/shortest-tour/, compressed where Debian's policy asks; CPack makes the
 # Debian package of it. On Windows everything lies side by side, so that a double-click
-# finds the sample citys.txt; CPack makes the zip of it.
+# finds the sample citys.txt, with a README for Windows users; CPack makes the zip of it.
 include(GNUInstallDirs)
 set(package_name shortest-tour)
 # Folders anyone may read, whatever the umask of the one who builds.
@@ -11,7 +11,11 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 if(WIN32)
   install(TARGETS shortest_tour tour_picture RUNTIME DESTINATION .)
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/examples/citys.txt DESTINATION .)
+  # Plain text with Windows line ends; the byte-order mark it starts with makes every
+  # Notepad read it as UTF-8, so the Chinese texts in it show right.
+  configure_file(${PROJECT_SOURCE_DIR}/doc/README-windows.txt ${CMAKE_BINARY_DIR}/README.txt
+                 @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${CMAKE_BINARY_DIR}/README.txt ${PROJECT_SOURCE_DIR}/examples/citys.txt DESTINATION .)
 else()
   install(TARGETS shortest_tour tour_picture RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # The compiler's record of its own version is of no use in an installed program.

@@ -5,6 +5,8 @@
 // where they are installed; ZIP for the Windows build, whose programs run under wine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -144,6 +146,39 @@ TEST(package, holds_the_documents_where_debian_keeps_them)
     EXPECT_EQ(contents(unpacked.documents / "copyright"), contents(SOURCE_DIR "/doc/copyright"));
     EXPECT_EQ(names_in(unpacked.root / "usr/share/man/man1"),
               (std::set<std::string>{"shortest_tour.1.gz", "tour_picture.1.gz"}));
+}
+#else
+// The README of the zip is for Windows users: plain text that every Notepad shows right,
+// UTF-8 with a byte-order mark and CR LF line ends, beside the programs and the sample.
+TEST(package, holds_a_readme_for_windows_users)
+{
+    temp_folder work;
+    fs::path package = make_package(work);
+    ASSERT_FALSE(package.empty()) << "no package made";
+    unpacked_package unpacked = unpack(work, package);
+
+    EXPECT_EQ(names_in(unpacked.documents),
+              (std::set<std::string>{"shortest_tour.exe", "tour_picture.exe", "citys.txt", "README.txt"}));
+    std::string readme = contents(unpacked.documents / "README.txt");
+    ASSERT_EQ(readme.substr(0, 3), "\xef\xbb\xbf") << "no byte-order mark";
+    std::size_t lines = 0;
+    for (std::size_t k = 0; k < readme.size(); ++k) {
+        if (readme[k] == '\n') {
+            ++lines;
+            ASSERT_TRUE(k > 0 && readme[k - 1] == '\r') << "line " << lines << " ends in a bare LF";
+        } else if (readme[k] == '\r') {
+            ASSERT_TRUE(k + 1 < readme.size() && readme[k + 1] == '\n') << "a bare CR after line " << lines;
+        }
+    }
+    EXPECT_GT(lines, 20u);
+    EXPECT_EQ(readme.substr(readme.size() - 2), "\r\n");
+
+    std::string words = readme;
+    std::transform(words.begin(), words.end(), words.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* said : {"citys.txt", "result.txt", "tour_picture", "double-click", "cmd"})
+        EXPECT_NE(words.find(said), std::string::npos) << "it does not say " << said;
+    for (const char* unsaid : {"apt-get", "apt install", "cmake", "sudo", "/usr/"})
+        EXPECT_EQ(words.find(unsaid), std::string::npos) << "it speaks of " << unsaid;
 }
 #endif
 
