@@ -73,7 +73,6 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "tour_picture draws the tour of a run as an SVG picture, tour.svg.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_CHECKSUM SHA256)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME windows-x86_64)
@@ -83,19 +82,25 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION science)
   # The library dependencies as dpkg-shlibdeps finds them in the programs.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+
+# The package build: both packages, delivered with their checksums, and nothing else,
+# into build/packages (CPack itself works in the build folder); the Windows zip where
+# mingw-w64 is installed.
+option(PACKAGES "Make the packages and deliver them into PACKAGE_DIRECTORY" OFF)
+set(PACKAGE_DIRECTORY ${PROJECT_SOURCE_DIR}/build/packages CACHE PATH "Where the package build delivers the packages")
+if(PACKAGES)
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deliver_packages.cmake)
+  set(CPACK_DELIVERY_DIRECTORY ${PACKAGE_DIRECTORY})
+endif()
+include(CPack)
+
+if(PACKAGES AND NOT WIN32)
   find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
   find_program(FILE_COMMAND file)
   if(NOT (DPKG_SHLIBDEPS AND FILE_COMMAND))
     message(STATUS "Debian package: its dependencies need dpkg-shlibdeps and file (sudo apt-get install dpkg-dev file)")
   endif()
-endif()
-include(CPack)
-
-# The package build also cross-builds the Windows program and zips it, where mingw-w64 is
-# installed, so one workflow makes both packages into build/packages.
-option(PACKAGE_WINDOWS "Also cross-build the Windows program and make its zip" OFF)
-set(PACKAGE_DIRECTORY ${PROJECT_SOURCE_DIR}/build/packages CACHE PATH "Where the packages go")
-if(PACKAGE_WINDOWS AND NOT WIN32)
   find_program(MINGW_CXX x86_64-w64-mingw32-g++-posix)
   if(MINGW_CXX)
     include(ExternalProject)
@@ -106,10 +111,17 @@ if(PACKAGE_WINDOWS AND NOT WIN32)
         -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64.cmake
         -DCMAKE_BUILD_TYPE=Release
         -DBUILD_TESTING=OFF
-      BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR>
-      COMMAND ${CMAKE_CPACK_COMMAND} --config <BINARY_DIR>/CPackConfig.cmake -B ${PACKAGE_DIRECTORY}
+        -DPACKAGES=ON
+        -DPACKAGE_DIRECTORY=${PACKAGE_DIRECTORY}
       BUILD_ALWAYS ON
       INSTALL_COMMAND "")
+    # ExternalProject's own build step runs make as a sub-make, which shares this build's
+    # jobs; the zip is made after it.
+    ExternalProject_Add_Step(windows_package zip
+      COMMAND ${CMAKE_CPACK_COMMAND} --config <BINARY_DIR>/CPackConfig.cmake -B <BINARY_DIR>
+      DEPENDEES build
+      DEPENDERS install
+      ALWAYS ON)
   else()
     message(STATUS "Windows zip: off (it needs g++-mingw-w64-x86-64)")
   endif()
