@@ -190,8 +190,10 @@ TEST(package, lintian_finds_no_error_and_no_warning)
     temp_folder work;
     fs::path package = make_package(work);
     ASSERT_FALSE(package.empty()) << "no package made";
-    program_result lint =
-        run_program_in(work.path(), LINTIAN, {"--fail-on", "error,warning", "--display-info", package.string()});
+    // lintian leaves files of its own in TMPDIR: the test's folder takes them away.
+    program_result lint = run_program_in(work.path(), LINTIAN,
+                                         {"--fail-on", "error,warning", "--display-info", package.string()},
+                                         {"TMPDIR=" + work.path().string()});
     EXPECT_EQ(lint.exit_code, 0) << lint.output << lint.errors;
     std::istringstream lines(lint.output);
     for (std::string line; std::getline(lines, line);) {
