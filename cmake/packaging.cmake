@@ -1,30 +1,78 @@
-# Installing and packaging: the programs into bin/, the README and the sample city file
-# into share/doc/shortest_tour/; on Windows all of it side by side, so that the program
-# finds the sample citys.txt beside it when it is double-clicked. CPack makes a Debian
-# package of the Linux build and a zip of the Windows build.
+# Installing and packaging. On Linux the programs go into bin/, their manual pages into
+# share/man/man1/, and the README, the changelog, the copyright and the sample city file
+# into share/doc/shortest-tour/, compressed where Debian's policy asks; CPack makes the
+# Debian package of it. On Windows everything lies side by side, so that a double-click
+# finds the sample citys.txt, with a README for Windows users; CPack makes the zip of it.
 include(GNUInstallDirs)
-if(WIN32)
-  set(program_destination .)
-  set(document_destination .)
-else()
-  set(program_destination ${CMAKE_INSTALL_BINDIR})
-  set(document_destination ${CMAKE_INSTALL_DATADIR}/doc/shortest_tour)
-endif()
-install(TARGETS shortest_tour tour_picture RUNTIME DESTINATION ${program_destination})
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/examples/citys.txt
-        DESTINATION ${document_destination})
+set(package_name shortest-tour)
+# Folders anyone may read, whatever the umask of the one who builds.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-set(CPACK_PACKAGE_NAME shortest-tour)
+if(WIN32)
+  install(TARGETS shortest_tour tour_picture RUNTIME DESTINATION .)
+  # Plain text with Windows line ends; the byte-order mark it starts with makes every
+  # Notepad read it as UTF-8, so the Chinese texts in it show right.
+  configure_file(${PROJECT_SOURCE_DIR}/doc/README-windows.txt ${CMAKE_BINARY_DIR}/README.txt
+                 @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${CMAKE_BINARY_DIR}/README.txt ${PROJECT_SOURCE_DIR}/examples/citys.txt DESTINATION .)
+else()
+  install(TARGETS shortest_tour tour_picture RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The compiler's record of its own version is of no use in an installed program.
+  if(CMAKE_OBJCOPY)
+    install(CODE "
+      foreach(program shortest_tour tour_picture)
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+                        COMMAND_ERROR_IS_FATAL ANY)
+      endforeach()")
+  endif()
+
+  # The packaged changelog must speak of the version it comes with.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/doc/changelog)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/doc/changelog latest_entry LIMIT_COUNT 1)
+  if(NOT latest_entry MATCHES "^${package_name} \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "doc/changelog: the latest entry is not the one of version ${PROJECT_VERSION}")
+  endif()
+
+  # Manual pages and documents larger than a few kilobytes go compressed, with gzip -9n so
+  # that the same sources give the same bytes.
+  find_program(GZIP_COMMAND gzip REQUIRED)
+  set(documents ${CMAKE_BINARY_DIR}/doc)
+  configure_file(${PROJECT_SOURCE_DIR}/doc/shortest_tour.1 ${documents}/shortest_tour.1 @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/doc/tour_picture.1 ${documents}/tour_picture.1 @ONLY)
+  set(compressed)
+  foreach(source ${documents}/shortest_tour.1 ${documents}/tour_picture.1 ${PROJECT_SOURCE_DIR}/README.md
+                 ${PROJECT_SOURCE_DIR}/doc/changelog)
+    get_filename_component(name ${source} NAME)
+    add_custom_command(OUTPUT ${documents}/${name}.gz
+      COMMAND ${GZIP_COMMAND} -9n -c ${source} > ${documents}/${name}.gz
+      DEPENDS ${source} VERBATIM)
+    list(APPEND compressed ${documents}/${name}.gz)
+  endforeach()
+  add_custom_target(documents ALL DEPENDS ${compressed})
+  install(FILES ${documents}/shortest_tour.1.gz ${documents}/tour_picture.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${documents}/README.md.gz ${documents}/changelog.gz ${PROJECT_SOURCE_DIR}/doc/copyright
+                ${PROJECT_SOURCE_DIR}/examples/citys.txt
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package_name})
+endif()
+
+set(CPACK_PACKAGE_NAME ${package_name})
 set(CPACK_PACKAGE_VENDOR "shortest_tour developers")
 set(CPACK_PACKAGE_CONTACT "shortest_tour developers <shortest-tour@users.noreply.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "shortest closed tour through up to 20 cities, by exhaustive search")
+# One line of the package's description a line here: Debian shows them as they stand.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Reads the coordinates of up to 20 cities from citys.txt, tries every closed tour that starts and ends at "
-    "the first city, and reports the shortest one, bit for bit the same on every machine, on a console in "
-    "Simplified Chinese; the visiting order goes to result.txt. tour_picture draws the tour as an SVG.")
+    "shortest_tour reads the coordinates of up to 20 cities in the plane from\n"
+    "citys.txt, tries every closed tour that starts and ends at the first city,\n"
+    "and reports the shortest: the time the search took, the length of the tour\n"
+    "and the order of the cities, on a console in Simplified Chinese. The\n"
+    "visiting order also goes to result.txt. The result is exact and the same\n"
+    "on every machine, bit for bit, ties included.\n"
+    "\n"
+    "tour_picture draws the tour of a run as an SVG picture, tour.svg.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_CHECKSUM SHA256)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME windows-x86_64)
@@ -34,19 +82,25 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION science)
   # The library dependencies as dpkg-shlibdeps finds them in the programs.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+
+# The package build: both packages, delivered with their checksums, and nothing else,
+# into build/packages (CPack itself works in the build folder); the Windows zip where
+# mingw-w64 is installed.
+option(PACKAGES "Make the packages and deliver them into PACKAGE_DIRECTORY" OFF)
+set(PACKAGE_DIRECTORY ${PROJECT_SOURCE_DIR}/build/packages CACHE PATH "Where the package build delivers the packages")
+if(PACKAGES)
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deliver_packages.cmake)
+  set(CPACK_DELIVERY_DIRECTORY ${PACKAGE_DIRECTORY})
+endif()
+include(CPack)
+
+if(PACKAGES AND NOT WIN32)
   find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
   find_program(FILE_COMMAND file)
   if(NOT (DPKG_SHLIBDEPS AND FILE_COMMAND))
     message(STATUS "Debian package: its dependencies need dpkg-shlibdeps and file (sudo apt-get install dpkg-dev file)")
   endif()
-endif()
-include(CPack)
-
-# The package build also cross-builds the Windows program and zips it, where mingw-w64 is
-# installed, so one workflow makes both packages into build/packages.
-option(PACKAGE_WINDOWS "Also cross-build the Windows program and make its zip" OFF)
-set(PACKAGE_DIRECTORY ${PROJECT_SOURCE_DIR}/build/packages CACHE PATH "Where the packages go")
-if(PACKAGE_WINDOWS AND NOT WIN32)
   find_program(MINGW_CXX x86_64-w64-mingw32-g++-posix)
   if(MINGW_CXX)
     include(ExternalProject)
@@ -57,10 +111,17 @@ if(PACKAGE_WINDOWS AND NOT WIN32)
         -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64.cmake
         -DCMAKE_BUILD_TYPE=Release
         -DBUILD_TESTING=OFF
-      BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR>
-      COMMAND ${CMAKE_CPACK_COMMAND} --config <BINARY_DIR>/CPackConfig.cmake -B ${PACKAGE_DIRECTORY}
+        -DPACKAGES=ON
+        -DPACKAGE_DIRECTORY=${PACKAGE_DIRECTORY}
       BUILD_ALWAYS ON
       INSTALL_COMMAND "")
+    # ExternalProject's own build step runs make as a sub-make, which shares this build's
+    # jobs; the zip is made after it.
+    ExternalProject_Add_Step(windows_package zip
+      COMMAND ${CMAKE_CPACK_COMMAND} --config <BINARY_DIR>/CPackConfig.cmake -B <BINARY_DIR>
+      DEPENDEES build
+      DEPENDERS install
+      ALWAYS ON)
   else()
     message(STATUS "Windows zip: off (it needs g++-mingw-w64-x86-64)")
   endif()
