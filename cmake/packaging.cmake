@@ -60,15 +60,16 @@ endif()
 set(CPACK_PACKAGE_NAME ${package_name})
 set(CPACK_PACKAGE_VENDOR "shortest_tour developers")
 set(CPACK_PACKAGE_CONTACT "shortest_tour developers <shortest-tour@users.noreply.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "shortest closed tour through up to 20 cities, by exhaustive search")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "shortest closed tour through up to 20 cities, exact to the bit")
 # One line of the package's description a line here: Debian shows them as they stand.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "shortest_tour reads the coordinates of up to 20 cities in the plane from\n"
-    "citys.txt, tries every closed tour that starts and ends at the first city,\n"
-    "and reports the shortest: the time the search took, the length of the tour\n"
-    "and the order of the cities, on a console in Simplified Chinese. The\n"
-    "visiting order also goes to result.txt. The result is exact and the same\n"
-    "on every machine, bit for bit, ties included.\n"
+    "citys.txt, finds the shortest closed tour that starts and ends at the first\n"
+    "city, and reports it: the time the search took, the length of the tour and\n"
+    "the order of the cities, on a console in Simplified Chinese. The visiting\n"
+    "order also goes to result.txt. The result is the one that trying every tour\n"
+    "gives, exact and the same on every machine, bit for bit, ties included; a\n"
+    "table of partial tours finds it for 20 cities in a fraction of a second.\n"
     "\n"
     "tour_picture draws the tour of a run as an SVG picture, tour.svg.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

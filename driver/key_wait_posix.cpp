@@ -44,7 +44,8 @@ void wait_for_key()
             key_so_far state = key_progress(bytes, count, terminal_character_incomplete);
             if (state == key_so_far::whole || count == sizeof bytes)
                 break;
-            byte = terminal_read_byte(state == key_so_far::may_go_on ? ESCAPE_GRACE : SEQUENCE_TIMEOUT);
+            byte = state == key_so_far::may_go_on ? terminal_read_byte_in_time(ESCAPE_GRACE)
+                                                  : terminal_read_byte(SEQUENCE_TIMEOUT);
             if (byte < 0)
                 break;
             bytes[count++] = static_cast<unsigned char>(byte);

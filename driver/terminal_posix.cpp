@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -213,6 +214,23 @@ int terminal_read_byte(int timeout)
     if (terminal.early_next < terminal.early_count)
         return terminal.early[terminal.early_next++];
     return read_now(timeout);
+}
+
+int terminal_read_byte_in_time(int timeout)
+{
+    if (terminal.early_next < terminal.early_count)
+        return terminal.early[terminal.early_next++];
+    pollfd waiting = {terminal.descriptor, POLLIN, 0};
+    if (poll(&waiting, 1, 0) > 0)
+        return read_now(0);
+    auto start = std::chrono::steady_clock::now();
+    int ready;
+    do
+        ready = poll(&waiting, 1, timeout);
+    while (ready < 0 && errno == EINTR);
+    if (ready <= 0 || std::chrono::steady_clock::now() - start > std::chrono::milliseconds(timeout))
+        return -1;
+    return read_now(0);
 }
 
 int terminal_cursor_column()

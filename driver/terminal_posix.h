@@ -36,6 +36,11 @@ void terminal_set_mode(terminal_mode mode);
 // ever), or the terminal has gone.
 int terminal_read_byte(int timeout);
 
+// The same for a byte that counts only if it came within the timeout: one already waiting,
+// or one that the wait saw come in time. A program that was kept from running while the
+// byte came (a busy machine) cannot tell when it came, and leaves it unread.
+int terminal_read_byte_in_time(int timeout);
+
 // The column the cursor stands in, counted from 0, as the terminal reports it; -1 when it
 // does not answer at once, or keys wait to be read (asking would mix the answer in them).
 int terminal_cursor_column();

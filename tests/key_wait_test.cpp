@@ -85,7 +85,11 @@ TEST(key_wait, escape_alone_ends_it_and_a_key_typed_soon_after_stays_for_the_she
     terminal_run run;
     ASSERT_TRUE(run.waiting_for_key());
     run.type("\x1b");
-    // A fast typist's next key, not part of the Escape.
+    // Once the program has the Escape (the terminal hands it on a moment later), a fast
+    // typist's next key, not part of it.
+    std::this_thread::sleep_for(20ms);
+    for (int tries = 0; tries < 1000 && run.unread_now() != 0; ++tries)
+        std::this_thread::sleep_for(1ms);
     std::this_thread::sleep_for(60ms);
     run.type("y");
     EXPECT_TRUE(exited_normally(run.ended_with()));

@@ -226,16 +226,35 @@ public:
         return mode_as_at_start();
     }
 
-    // Bytes typed that nobody has read: what the shell would get after the program. In line
-    // mode a key without Enter is not counted yet, so it is counted out of line mode.
+    // Bytes typed that the program has not read yet, as the terminal counts them now.
+    int unread_now() const
+    {
+        int count = -1;
+        ioctl(slave_, FIONREAD, &count);
+        return count;
+    }
+
+    // Bytes typed that nobody has read: what the shell gets after the program. The terminal
+    // hands typed bytes on a moment later (on a busy machine, some time later), and in line
+    // mode a key without Enter would not count yet: so they are read out of line mode,
+    // until none has come for a tenth of a second.
     int left_unread() const
     {
         termios now = mode();
-        termios counting = now;
-        counting.c_lflag &= ~tcflag_t(ICANON);
-        tcsetattr(slave_, TCSANOW, &counting);
-        int count = -1;
-        ioctl(slave_, FIONREAD, &count);
+        termios reading = now;
+        reading.c_lflag &= ~tcflag_t(ICANON | ECHO);
+        reading.c_cc[VMIN] = 0;
+        reading.c_cc[VTIME] = 0;
+        tcsetattr(slave_, TCSANOW, &reading);
+        int count = 0;
+        pollfd readable = {slave_, POLLIN, 0};
+        while (poll(&readable, 1, 100) > 0) {
+            char buffer[64];
+            ssize_t got = read(slave_, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            count += int(got);
+        }
         tcsetattr(slave_, TCSANOW, &now);
         return count;
     }
