@@ -127,6 +127,26 @@ TEST(package, unpacked_it_runs_the_sample_that_comes_with_it)
         << "the sample picture in examples/ is the one the program draws";
 }
 
+// The package is called what the README calls it, so that the README's install line and
+// the user's double-click find it.
+TEST(package, is_named_as_the_readme_names_it)
+{
+    temp_folder work;
+    fs::path package = make_package(work);
+    ASSERT_FALSE(package.empty()) << "no package made";
+#ifdef DEBIAN_PACKAGE
+    const std::string name = "shortest-tour_1.0.0_amd64.deb";
+    if (run_program_in(work.path(), "/usr/bin/dpkg", {"--print-architecture"}).output != "amd64\n")
+        GTEST_SKIP() << "the README names the package of x86-64 machines";
+#else
+    const std::string name = "shortest-tour-1.0.0-windows-x86_64.zip";
+#endif
+    EXPECT_EQ(package.filename().string(), name);
+    std::string readme = contents(SOURCE_DIR "/README.md");
+    EXPECT_NE(readme.find("`build/packages/`"), std::string::npos);
+    EXPECT_NE(readme.find(name), std::string::npos) << "the README names another package";
+}
+
 #ifdef DEBIAN_PACKAGE
 // Debian's places: the documents in the folder named after the package, compressed but
 // for the copyright and the small sample; a manual page for each program.
