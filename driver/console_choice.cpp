@@ -61,10 +61,7 @@ output_form posix_output_form(bool terminal, const char* charset)
     return output_form::utf8;
 }
 
-output_form windows_output_form(bool console, unsigned code_page)
+output_form windows_output_form(bool console)
 {
-    // The console's own byte path converts one byte at a time on some consoles, even on code
-    // page 936, so a console always gets the text as Unicode, whatever its code page.
-    (void)code_page;
     return console ? output_form::unicode_console : output_form::gbk_bytes;
 }

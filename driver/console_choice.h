@@ -27,5 +27,7 @@ enum class output_form {
 // On POSIX: by whether standard output is a terminal, and the character set it speaks.
 output_form posix_output_form(bool terminal, const char* charset);
 
-// On Windows: by whether standard output is a console, and that console's code page.
-output_form windows_output_form(bool console, unsigned code_page);
+// On Windows: by whether the output is a console. The console's own byte path converts one
+// byte at a time on some consoles, even on code page 936, so a console always gets the
+// text as Unicode, whatever its code page.
+output_form windows_output_form(bool console);

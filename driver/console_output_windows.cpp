@@ -29,7 +29,7 @@ void remember_line(HANDLE console, const wchar_t* text, int length)
 void write_to(DWORD which, std::FILE* stream, const char* gbk_text, bool remember)
 {
     HANDLE output = GetStdHandle(which);
-    if (windows_output_form(is_console(output), GetConsoleOutputCP()) == output_form::unicode_console) {
+    if (windows_output_form(is_console(output)) == output_form::unicode_console) {
         wchar_t text[WIDE_TEXT];
         int length = to_wide(gbk_text, text);
         std::fflush(stdout);

@@ -4,31 +4,14 @@
 
 #include <string>
 
-#include "../driver/console_choice.h"
+#include "driver/console_choice.h"
 
 namespace {
 
-TEST(console_choice, windows_consoles_get_unicode_on_every_code_page)
+TEST(console_choice, a_windows_console_gets_unicode_and_redirected_output_gbk_bytes)
 {
-    struct output_case {
-        const char* name;
-        bool console;
-        unsigned code_page;
-        output_form form;
-    };
-    const output_case cases[] = {
-        {"a console on code page 936", true, 936, output_form::unicode_console},
-        {"a console on code page 437", true, 437, output_form::unicode_console},
-        {"a console on code page 932", true, 932, output_form::unicode_console},
-        {"a console on code page 65001", true, 65001, output_form::unicode_console},
-        {"a console on code page 1252", true, 1252, output_form::unicode_console},
-        {"output redirected from a console on 936", false, 936, output_form::gbk_bytes},
-        {"output redirected from a console on 437", false, 437, output_form::gbk_bytes},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(windows_output_form(c.console, c.code_page), c.form);
-    }
+    EXPECT_EQ(windows_output_form(true), output_form::unicode_console);
+    EXPECT_EQ(windows_output_form(false), output_form::gbk_bytes);
 }
 
 TEST(console_choice, posix_terminals_get_gbk_or_utf8_by_their_character_set)

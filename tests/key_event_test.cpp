@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "../driver/key_event.h"
+#include "driver/key_event.h"
 
 namespace {
 
@@ -16,7 +16,6 @@ TEST(key_event, ends_the_wait_on_characters_and_function_cursor_and_editing_keys
     };
     const event_case cases[] = {
         {"a letter", {true, 0x41, 'a'}, true},
-        {"a letter held down, repeating", {true, 0x41, 'a'}, true},
         {"Enter", {true, 0x0D, '\r'}, true},
         {"Escape", {true, 0x1B, 0x1B}, true},
         {"Escape without a character, as some consoles give it", {true, 0x1B, 0}, true},

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "search_outcome.h"
 #include "solver/limit.h"
 #include "solver/table.h"
 
@@ -17,13 +18,6 @@ namespace {
 
 constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr double LARGEST = std::numeric_limits<double>::max();
-
-uint64_t bits(double value)
-{
-    uint64_t pattern;
-    std::memcpy(&pattern, &value, sizeof pattern);
-    return pattern;
-}
 
 double from_bits(uint64_t pattern)
 {

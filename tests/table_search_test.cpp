@@ -12,6 +12,7 @@
 
 #include "city_kinds.h"
 #include "reference_search.h"
+#include "search_outcome.h"
 #include "solver/search.h"
 #include "solver/table.h"
 #include "solver/tables.h"
@@ -19,36 +20,6 @@
 namespace {
 
 constexpr double INF = std::numeric_limits<double>::infinity();
-
-struct outcome {
-    uint64_t length_bits;
-    std::vector<int32_t> best;  // all MAX_CITIES entries
-    bool operator==(const outcome& other) const { return length_bits == other.length_bits && best == other.best; }
-};
-
-template <class search>
-outcome run(const std::vector<city_point>& points, search run_search)
-{
-    set_cities(points);
-    start_search();
-    run_search();
-    outcome result;
-    std::memcpy(&result.length_bits, &best_length, sizeof best_length);
-    result.best.assign(best_tour, best_tour + MAX_CITIES);
-    return result;
-}
-
-std::string describe(const outcome& o)
-{
-    double length;
-    std::memcpy(&length, &o.length_bits, sizeof length);
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17g (%016llx):", length, static_cast<unsigned long long>(o.length_bits));
-    std::string described = text;
-    for (int32_t c : o.best)
-        described += " " + std::to_string(c);
-    return described;
-}
 
 const pass_kind PASS_KINDS[] = {pass_kind::scalar, pass_kind::portable, pass_kind::avx2};
 

@@ -57,33 +57,25 @@ std::string shown_text(terminal_run& run, const terminal_options& options)
     return text;
 }
 
-TEST(windows_console, code_pages_come_from_the_locale)
+// The console's code page where the program runs with an environment: wine takes it from
+// the locale, and the tests that mean a code page make sure they have it.
+std::string code_page(const std::vector<std::string>& environment)
 {
-    struct code_page_case {
-        const char* name;
-        std::vector<std::string> environment;
-        const char* shown;
-    };
-    const code_page_case cases[] = {
-        {"C.UTF-8", CODE_PAGE_437, "code page 437"},
-        {"zh_CN.UTF-8", CODE_PAGE_936, "code page 936"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        terminal_options options;
-        options.program = FEEDER_PATH;
-        options.arguments = {"unused", "code-page"};
-        options.environment = c.environment;
-        terminal_run run(options);
-        EXPECT_TRUE(exited_normally(run.ended_with(60s)));
-        EXPECT_NE(shown_text(run, options).find(c.shown), std::string::npos) << run.screen();
-    }
+    terminal_options options;
+    options.program = FEEDER_PATH;
+    options.arguments = {"unused", "code-page"};
+    options.environment = environment;
+    terminal_run run(options);
+    EXPECT_TRUE(exited_normally(run.ended_with(60s)));
+    return shown_text(run, options);
 }
 
 TEST(windows_console, the_report_reads_right_on_every_code_page)
 {
     for (const auto& environment : {CODE_PAGE_437, CODE_PAGE_936}) {
         SCOPED_TRACE(environment[0]);
+        ASSERT_NE(code_page(environment).find(environment == CODE_PAGE_437 ? "code page 437" : "code page 936"),
+                  std::string::npos);
         terminal_options options;
         options.environment = environment;
         terminal_run run(options);

@@ -14,26 +14,13 @@
 
 #include "city_kinds.h"
 #include "exhaustive/engine.h"
+#include "reference_search.h"
+#include "search_outcome.h"
 #include "solver/search.h"
 #include "solver/table.h"
 #include "solver/tables.h"
 
 namespace {
-
-// The shortest of the tours from (sum, last) through every order of remaining, one at a time.
-double exact_minimum(double sum, int32_t last, uint32_t remaining)
-{
-    if (remaining == 0)
-        return sum + distance[last][0];
-    double low = INFINITY;
-    for (int32_t c = 1; c < city_count; ++c) {
-        if (remaining & (1u << c)) {
-            double length = exact_minimum(sum + distance[last][c], c, remaining & ~(1u << c));
-            low = length < low ? length : low;
-        }
-    }
-    return low;
-}
 
 // The kernel's minimum gates the exact re-run of a block, so it must be exact to the bit:
 // one that came out a bit too long would let a last-bit improvement slip by.
@@ -66,7 +53,14 @@ TEST(exhaustive_engine, block_minimum_is_exact_to_the_bit)
         uint32_t remaining = 0;
         for (int k = placed; k < n - 1; ++k)
             remaining |= 1u << order[k];
-        double expected = exact_minimum(sum, last, remaining);
+        // The plain search behind the same prefix: the shortest of the block's tours.
+        start_search();
+        for (int k = 0; k < placed; ++k) {
+            tour[k + 1] = order[k];
+            unvisited[order[k]] = 0;
+        }
+        reference_search_tours(placed + 1);
+        double expected = best_length;
         SCOPED_TRACE("round " + std::to_string(round) + ", block of " + std::to_string(block));
         for (kernel_kind kind : {kernel_kind::portable, kernel_kind::avx2}) {
             if (!kernel_available(kind))
@@ -75,34 +69,6 @@ TEST(exhaustive_engine, block_minimum_is_exact_to_the_bit)
             EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << got << " != " << expected;
         }
     }
-}
-
-struct outcome {
-    uint64_t length_bits;
-    std::vector<int32_t> best;  // all MAX_CITIES entries
-    bool operator==(const outcome& other) const { return length_bits == other.length_bits && best == other.best; }
-};
-
-template <class search>
-outcome run(const std::vector<city_point>& points, search run_search)
-{
-    set_cities(points);
-    start_search();
-    run_search();
-    outcome result;
-    std::memcpy(&result.length_bits, &best_length, sizeof best_length);
-    result.best.assign(best_tour, best_tour + MAX_CITIES);
-    return result;
-}
-
-std::string describe(const outcome& o)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%016llx:", static_cast<unsigned long long>(o.length_bits));
-    std::string described = text;
-    for (int32_t c : o.best)
-        described += " " + std::to_string(c);
-    return described;
 }
 
 TEST(exhaustive_engine, gives_what_the_table_search_gives_with_every_kernel)
