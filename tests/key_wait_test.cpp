@@ -6,13 +6,13 @@
 #include <string>
 #include <thread>
 
+#include "program_texts.h"
 #include "terminal_run.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-const char UTF8_PROMPT[] = "按任意键继续...";
 
 TEST(key_wait, waits_for_one_key_without_echo)
 {
@@ -27,7 +27,7 @@ TEST(key_wait, waits_for_one_key_without_echo)
     run.type("x");
     EXPECT_TRUE(exited_normally(run.ended_with()));
     std::string shown = run.screen();
-    EXPECT_EQ(shown.substr(shown.find(UTF8_PROMPT)), UTF8_PROMPT) << "the key is not echoed";
+    EXPECT_EQ(shown.substr(shown.find(utf8::PROMPT)), utf8::PROMPT) << "the key is not echoed";
     EXPECT_TRUE(run.mode_as_at_start());
     EXPECT_EQ(run.left_unread(), 0);
 }
@@ -39,9 +39,9 @@ TEST(key_wait, shows_utf8_text_on_a_utf8_terminal)
     run.type("q");
     ASSERT_TRUE(exited_normally(run.ended_with()));
     // Output processing turns each line end into CR LF on the way to the screen.
-    EXPECT_EQ(run.screen(),
-              "开始穷举,请等待...\r\n用时小于1秒!\r\n\r\n最短行程4.000000\r\n最佳访问序列:\r\n"
-              "00\r\n01\r\n03\r\n02\r\n按任意键继续...");
+    using namespace utf8;
+    EXPECT_EQ(run.screen(), START + "\r\n" + UNDER_ONE_SECOND + "\r\n\r\n" + LENGTH + "4.000000\r\n" + ORDER +
+                                "\r\n00\r\n01\r\n03\r\n02\r\n" + PROMPT);
 }
 
 TEST(key_wait, one_whole_key_ends_it_and_the_next_one_stays_for_the_shell)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "program_run.h"
+#include "program_texts.h"
 #include "temp_folder.h"
 
 namespace {
@@ -83,16 +84,11 @@ unpacked_package unpack(const temp_folder& work, const fs::path& package)
     return unpacked;
 }
 
-// The report of the sample's ten cities: 开始穷举,请等待... 用时小于1秒! (or 用时1秒!, for a run
-// that crosses a second), 最短行程176.856519, 最佳访问序列:, the order, 按任意键继续...
+// The report of the sample's ten cities, for a run within one second or across one.
 std::string sample_report(bool one_second)
 {
-    return with_line_ends(std::string("\xbf\xaa\xca\xbc\xc7\xee\xbe\xd9,\xc7\xeb\xb5\xc8\xb4\xfd...") +
-                 (one_second ? "\n\xd3\xc3\xca\xb1" "1\xc3\xeb!\n" : "\n\xd3\xc3\xca\xb1\xd0\xa1\xd3\xda" "1\xc3\xeb!\n") +
-                 "\n\xd7\xee\xb6\xcc\xd0\xd0\xb3\xcc" "176.856519\n"
-                 "\xd7\xee\xbc\xd1\xb7\xc3\xce\xca\xd0\xf2\xc1\xd0:\n"
-                 "00\n07\n09\n03\n08\n05\n04\n01\n02\n06\n"
-                 "\xb0\xb4\xc8\xce\xd2\xe2\xbc\xfc\xbc\xcc\xd0\xf8...");
+    return with_line_ends(gbk::START + (one_second ? gbk::ONE_SECOND : gbk::UNDER_ONE_SECOND) + gbk::LENGTH +
+                          "176.856519\n" + gbk::ORDER + "00\n07\n09\n03\n08\n05\n04\n01\n02\n06\n" + gbk::PROMPT);
 }
 
 TEST(package, unpacked_it_runs_the_sample_that_comes_with_it)

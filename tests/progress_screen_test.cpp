@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "program_run.h"
+#include "program_texts.h"
 #include "random_cities.h"
 #include "screen_model.h"
 #include "terminal_run.h"
@@ -26,12 +27,7 @@ using namespace std::chrono_literals;
 // The cities of the largest search: the one a user waits for longest.
 constexpr int CITIES = 20;
 
-// " 已完成 ": done, as a UTF-8 terminal shows it.
-const std::string DONE = " \xe5\xb7\xb2\xe5\xae\x8c\xe6\x88\x90 ";
-// 开始穷举,请等待...: starting the exhaustive search, please wait
-const std::string START = "\xe5\xbc\x80\xe5\xa7\x8b\xe7\xa9\xb7\xe4\xb8\xbe,\xe8\xaf\xb7\xe7\xad\x89\xe5\xbe\x85...";
-// 按任意键继续...: press any key to continue
-const std::string PROMPT = "\xe6\x8c\x89\xe4\xbb\xbb\xe6\x84\x8f\xe9\x94\xae\xe7\xbb\xa7\xe7\xbb\xad...";
+using namespace utf8;
 
 // A 20-city search by the tests' clock on a terminal that answers for its cursor, in use,
 // with a shell's prompt at the bottom.
@@ -55,9 +51,9 @@ void expect_the_report_alone(const std::vector<std::string>& lines, const std::s
 {
     ASSERT_EQ(lines.size(), std::size_t(5 + CITIES + 1));
     EXPECT_EQ(lines[0], before + START);
-    EXPECT_EQ(lines[1].rfind("\xe7\x94\xa8\xe6\x97\xb6", 0), 0u) << lines[1];  // 用时
+    EXPECT_EQ(lines[1].rfind(ELAPSED, 0), 0u) << lines[1];
     EXPECT_EQ(lines[2], "");
-    EXPECT_EQ(lines[3].rfind("\xe6\x9c\x80\xe7\x9f\xad\xe8\xa1\x8c\xe7\xa8\x8b", 0), 0u) << lines[3];  // 最短行程
+    EXPECT_EQ(lines[3].rfind(LENGTH, 0), 0u) << lines[3];
     EXPECT_EQ(lines[5], "00");
     EXPECT_EQ(lines.back(), PROMPT);
 }
@@ -81,7 +77,7 @@ TEST(progress_screen, a_long_search_shows_progress_and_leaves_no_trace)
     terminal_run run(options);
     std::vector<std::string> lines = run_to_the_end(run, options);
     EXPECT_NE(run.screen().find(DONE), std::string::npos) << "no progress shown";
-    EXPECT_NE(run.screen().find(",\xe9\xa2\x84\xe8\xae\xa1\xe8\xbf\x98\xe9\x9c\x80 "), std::string::npos);  // ,预计还需
+    EXPECT_NE(run.screen().find(TO_GO), std::string::npos);
     // Save the cursor, go back to it, erase below, ask where the cursor is: nothing else.
     const std::set<std::string> allowed = {"\x1b" "7", "\x1b" "8", "\x1b[J", "\x1b[6n"};
     for (const auto& sequence : run.live_sequences())
@@ -121,7 +117,7 @@ TEST(progress_screen, shows_nothing_where_it_should_not)
         SCOPED_TRACE(c.name);
         terminal_run run(c.options);
         std::vector<std::string> lines = run_to_the_end(run, c.options);
-        EXPECT_EQ(run.screen().find("\xe5\xb7\xb2\xe5\xae\x8c\xe6\x88\x90"), std::string::npos) << run.screen();
+        EXPECT_EQ(run.screen().find(DONE), std::string::npos) << run.screen();
         EXPECT_EQ(run.screen().find("\x1b" "7"), std::string::npos);
         if (c.options.city_file == short_search.city_file) {
             EXPECT_EQ(lines.back(), PROMPT);
@@ -203,7 +199,7 @@ TEST(progress_screen, with_the_report_in_a_file_it_comes_in_the_terminals_encodi
     terminal_run run(options);
     std::string report;
     // The report goes to the file; the key prompt is its last text.
-    const std::string gbk_prompt = "\xb0\xb4\xc8\xce\xd2\xe2\xbc\xfc\xbc\xcc\xd0\xf8...";
+    const std::string gbk_prompt = gbk::PROMPT;
     for (auto end = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < end;) {
         run.screen();
         report = run.folder().read("report.txt");
@@ -214,10 +210,10 @@ TEST(progress_screen, with_the_report_in_a_file_it_comes_in_the_terminals_encodi
     run.type("x");
     EXPECT_TRUE(exited_normally(run.ended_with()));
     EXPECT_NE(run.screen().find(DONE), std::string::npos) << run.screen();
-    // " 已完成 " in GBK: not on a UTF-8 terminal.
-    EXPECT_EQ(run.screen().find("\xd2\xd1\xcd\xea\xb3\xc9"), std::string::npos);
+    // Not in GBK on a UTF-8 terminal.
+    EXPECT_EQ(run.screen().find(gbk::DONE), std::string::npos);
     EXPECT_EQ(report.find('\x1b'), std::string::npos);
-    EXPECT_EQ(report.rfind("\xbf\xaa\xca\xbc\xc7\xee\xbe\xd9,", 0), 0u) << "the report in GBK";
+    EXPECT_EQ(report.rfind(gbk::START, 0), 0u) << "the report in GBK";
 }
 
 TEST(progress_screen, redirected_output_stays_byte_for_byte)

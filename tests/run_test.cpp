@@ -1,6 +1,5 @@
 // The whole program, end to end: the exact console bytes and the result file. Every
-// expected text is written here as the GBK bytes the user's console gets, with the words
-// it stands for beside it.
+// expected text is the GBK bytes the user's console gets (program_texts.h).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,30 +7,16 @@
 #include <vector>
 
 #include "program_run.h"
+#include "program_texts.h"
 #include "temp_folder.h"
 
 namespace {
 
-// "开始穷举,请等待...": starting the exhaustive search, please wait
-const std::string START = "\xbf\xaa\xca\xbc\xc7\xee\xbe\xd9,\xc7\xeb\xb5\xc8\xb4\xfd...";
-// "\n用时小于1秒!\n": time taken: less than 1 second
-const std::string UNDER_ONE_SECOND = "\n\xd3\xc3\xca\xb1\xd0\xa1\xd3\xda" "1\xc3\xeb!\n";
-// "\n用时1秒!\n": time taken: 1 second
-const std::string ONE_SECOND = "\n\xd3\xc3\xca\xb1" "1\xc3\xeb!\n";
-// "\n用时12秒!\n": time taken: 12 seconds
-const std::string TWELVE_SECONDS = "\n\xd3\xc3\xca\xb1" "12\xc3\xeb!\n";
-// "\n最短行程": shortest trip length
-const std::string LENGTH = "\n\xd7\xee\xb6\xcc\xd0\xd0\xb3\xcc";
-// "最佳访问序列:\n": best visiting order
-const std::string ORDER = "\xd7\xee\xbc\xd1\xb7\xc3\xce\xca\xd0\xf2\xc1\xd0:\n";
-// "按任意键继续...": press any key to continue
-const std::string PRESS_ANY_KEY = "\xb0\xb4\xc8\xce\xd2\xe2\xbc\xfc\xbc\xcc\xd0\xf8...";
-// "读取文件失败": reading the file failed
-const std::string READ_FAILED = "\xb6\xc1\xc8\xa1\xce\xc4\xbc\xfe\xca\xa7\xb0\xdc";
+using namespace gbk;
 
 std::string report(const std::string& elapsed, const std::string& length, const std::string& order)
 {
-    return with_line_ends(START + elapsed + LENGTH + length + "\n" + ORDER + order + PRESS_ANY_KEY);
+    return with_line_ends(START + elapsed + LENGTH + length + "\n" + ORDER + order + PROMPT);
 }
 
 // The start value 1e200 in fixed notation: the exact value of the double, just below 10^200.
@@ -179,8 +164,7 @@ TEST(program, a_result_file_that_cannot_be_written_is_said_and_fails_the_run)
         if (run.output != under_one) {
             EXPECT_EQ(run.output, report(ONE_SECOND, "12.000000", "00\n01\n02\n"));
         }
-        // "无法写入结果文件 result.txt\n": the result file cannot be written
-        EXPECT_EQ(run.errors, with_line_ends("\xce\xde\xb7\xa8\xd0\xb4\xc8\xeb\xbd\xe1\xb9\xfb\xce\xc4\xbc\xfe result.txt\n"));
+        EXPECT_EQ(run.errors, with_line_ends(RESULT_NOT_WRITTEN));
         EXPECT_EQ(run.exit_code, 2);
     }
 }

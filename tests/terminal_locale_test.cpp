@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "program_texts.h"
 #include "terminal_run.h"
 
 namespace {
@@ -18,24 +19,14 @@ const std::string SAME_SECOND[] = {FAKE_CLOCK_PRELOAD, "FAKE_CLOCK_GAP=0",
                                    "ASAN_OPTIONS=verify_asan_link_order=0"};
 
 // The report of the unit square as a terminal receives it, each line end as CR LF: in GBK,
-// 开始穷举,请等待... 用时小于1秒! 最短行程4.000000 最佳访问序列: 00 01 03 02 按任意键继续...
-const std::string GBK_REPORT =
-    "\xbf\xaa\xca\xbc\xc7\xee\xbe\xd9,\xc7\xeb\xb5\xc8\xb4\xfd...\r\n"
-    "\xd3\xc3\xca\xb1\xd0\xa1\xd3\xda" "1\xc3\xeb!\r\n\r\n"
-    "\xd7\xee\xb6\xcc\xd0\xd0\xb3\xcc" "4.000000\r\n"
-    "\xd7\xee\xbc\xd1\xb7\xc3\xce\xca\xd0\xf2\xc1\xd0:\r\n"
-    "00\r\n01\r\n03\r\n02\r\n"
-    "\xb0\xb4\xc8\xce\xd2\xe2\xbc\xfc\xbc\xcc\xd0\xf8...";
-// The same in UTF-8.
-const std::string UTF8_REPORT =
-    "\xe5\xbc\x80\xe5\xa7\x8b\xe7\xa9\xb7\xe4\xb8\xbe,\xe8\xaf\xb7\xe7\xad\x89\xe5\xbe\x85...\r\n"
-    "\xe7\x94\xa8\xe6\x97\xb6\xe5\xb0\x8f\xe4\xba\x8e" "1\xe7\xa7\x92!\r\n\r\n"
-    "\xe6\x9c\x80\xe7\x9f\xad\xe8\xa1\x8c\xe7\xa8\x8b" "4.000000\r\n"
-    "\xe6\x9c\x80\xe4\xbd\xb3\xe8\xae\xbf\xe9\x97\xae\xe5\xba\x8f\xe5\x88\x97:\r\n"
-    "00\r\n01\r\n03\r\n02\r\n"
-    "\xe6\x8c\x89\xe4\xbb\xbb\xe6\x84\x8f\xe9\x94\xae\xe7\xbb\xa7\xe7\xbb\xad...";
-const std::string GBK_PROMPT = "\xb0\xb4\xc8\xce\xd2\xe2\xbc\xfc\xbc\xcc\xd0\xf8...";
-const std::string UTF8_PROMPT = "\xe6\x8c\x89\xe4\xbb\xbb\xe6\x84\x8f\xe9\x94\xae\xe7\xbb\xa7\xe7\xbb\xad...";
+// and the same in UTF-8.
+const std::string GBK_REPORT = gbk::START + "\r\n" + gbk::UNDER_ONE_SECOND.substr(1, gbk::UNDER_ONE_SECOND.size() - 2) +
+                               "\r\n\r\n" + gbk::LENGTH.substr(1) + "4.000000\r\n" +
+                               gbk::ORDER.substr(0, gbk::ORDER.size() - 1) + "\r\n00\r\n01\r\n03\r\n02\r\n" + gbk::PROMPT;
+const std::string UTF8_REPORT = utf8::START + "\r\n" + utf8::UNDER_ONE_SECOND + "\r\n\r\n" + utf8::LENGTH +
+                                "4.000000\r\n" + utf8::ORDER + "\r\n00\r\n01\r\n03\r\n02\r\n" + utf8::PROMPT;
+const std::string GBK_PROMPT = gbk::PROMPT;
+const std::string UTF8_PROMPT = utf8::PROMPT;
 
 std::vector<std::string> with(std::vector<std::string> environment, const std::string& locpath)
 {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "program_texts.h"
 #include "random_cities.h"
 #include "screen_model.h"
 #include "terminal_run.h"
@@ -20,24 +21,14 @@ using namespace std::chrono_literals;
 const std::vector<std::string> CODE_PAGE_437 = {"LC_ALL=C.UTF-8"};
 const std::vector<std::string> CODE_PAGE_936 = {"LC_ALL=zh_CN.UTF-8", "LOCPATH=" TEST_LOCALES};
 
-// 按任意键继续...: press any key to continue
-const std::string PROMPT = "\xe6\x8c\x89\xe4\xbb\xbb\xe6\x84\x8f\xe9\x94\xae\xe7\xbb\xa7\xe7\xbb\xad...";
+using namespace utf8;
 
 // The unit square's report as the screen shows it, line by line, in UTF-8: 开始穷举,请等待...
 // 用时小于1秒! (or 用时1秒! for a run that crosses a second), an empty line, 最短行程4.000000,
 // 最佳访问序列:, 00 01 03 02, 按任意键继续...
 std::vector<std::string> square_report(bool one_second)
 {
-    return {"\xe5\xbc\x80\xe5\xa7\x8b\xe7\xa9\xb7\xe4\xb8\xbe,\xe8\xaf\xb7\xe7\xad\x89\xe5\xbe\x85...",
-            one_second ? "\xe7\x94\xa8\xe6\x97\xb6" "1\xe7\xa7\x92!"
-                       : "\xe7\x94\xa8\xe6\x97\xb6\xe5\xb0\x8f\xe4\xba\x8e" "1\xe7\xa7\x92!",
-            "",
-            "\xe6\x9c\x80\xe7\x9f\xad\xe8\xa1\x8c\xe7\xa8\x8b" "4.000000",
-            "\xe6\x9c\x80\xe4\xbd\xb3\xe8\xae\xbf\xe9\x97\xae\xe5\xba\x8f\xe5\x88\x97:",
-            "00",
-            "01",
-            "03",
-            "02",
+    return {START, one_second ? ONE_SECOND : UNDER_ONE_SECOND, "", LENGTH + "4.000000", ORDER, "00", "01", "03", "02",
             PROMPT};
 }
 
@@ -140,7 +131,7 @@ TEST(windows_console, a_message_waits_for_a_key_where_the_console_closes_with_th
     ASSERT_TRUE(run.shows(PROMPT, 60s)) << run.screen();
     std::vector<std::string> lines = drawn(run, options);
     ASSERT_EQ(lines.size(), 2u) << run.screen();
-    EXPECT_EQ(lines[0], "\xe8\xaf\xbb\xe5\x8f\x96\xe6\x96\x87\xe4\xbb\xb6\xe5\xa4\xb1\xe8\xb4\xa5");
+    EXPECT_EQ(lines[0], READ_FAILED);
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(run.still_running()) << "the message went before it could be read";
     run.type("x");
@@ -175,17 +166,17 @@ TEST(windows_console, a_long_search_shows_progress_and_leaves_the_report_alone)
         run.type("x");
         ASSERT_TRUE(exited_normally(run.ended_with(30s)));
         std::string bytes = run.screen();
-        // " 已完成 ": done
-        EXPECT_NE(bytes.find(" \xe5\xb7\xb2\xe5\xae\x8c\xe6\x88\x90 "), std::string::npos) << "no progress shown";
+        EXPECT_NE(bytes.find(DONE), std::string::npos) << "no progress shown";
 
         std::vector<std::string> lines = drawn(run, options);
         ASSERT_EQ(lines.size(), std::size_t(5 + cities + 1)) << bytes;
-        // 开始穷举,请等待... alone on its line, then 用时, an empty line, 最短行程, 最佳访问序列:
-        EXPECT_EQ(lines[0], "\xe5\xbc\x80\xe5\xa7\x8b\xe7\xa9\xb7\xe4\xb8\xbe,\xe8\xaf\xb7\xe7\xad\x89\xe5\xbe\x85...");
-        EXPECT_EQ(lines[1].rfind("\xe7\x94\xa8\xe6\x97\xb6", 0), 0u) << lines[1];
+        // The start message alone on its line, then the timing line, an empty line, the length
+        // and the heading.
+        EXPECT_EQ(lines[0], START);
+        EXPECT_EQ(lines[1].rfind(ELAPSED, 0), 0u) << lines[1];
         EXPECT_EQ(lines[2], "");
-        EXPECT_EQ(lines[3].rfind("\xe6\x9c\x80\xe7\x9f\xad\xe8\xa1\x8c\xe7\xa8\x8b", 0), 0u) << lines[3];
-        EXPECT_EQ(lines[4], "\xe6\x9c\x80\xe4\xbd\xb3\xe8\xae\xbf\xe9\x97\xae\xe5\xba\x8f\xe5\x88\x97:");
+        EXPECT_EQ(lines[3].rfind(LENGTH, 0), 0u) << lines[3];
+        EXPECT_EQ(lines[4], ORDER);
         EXPECT_EQ(lines[5], "00");
         EXPECT_EQ(lines.back(), PROMPT);
     }
