@@ -21,8 +21,9 @@ constexpr int ESCAPE_GRACE = 20;
 void keep_typed_keys()
 {
     // Keys typed during the search wait, unechoed, for the key wait: an Enter would move the
-    // report down the screen, and the status line with it.
-    if (terminal_open())
+    // report down the screen, and the status line with it. A search started in the
+    // background leaves the terminal to the foreground: setting its mode would stop it.
+    if (terminal_open() && terminal_in_foreground())
         terminal_set_mode(terminal_mode::quiet);
 }
 

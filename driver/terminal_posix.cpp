@@ -198,6 +198,11 @@ bool terminal_open()
     return true;
 }
 
+bool terminal_in_foreground()
+{
+    return terminal.descriptor >= 0 && tcgetpgrp(terminal.descriptor) == getpgrp();
+}
+
 void terminal_set_mode(terminal_mode mode)
 {
     if (terminal.descriptor < 0)

@@ -21,6 +21,9 @@ bool terminal_character_incomplete(const unsigned char* bytes, std::size_t count
 // signals that end a program, and before the program stops. False when there is none.
 bool terminal_open();
 
+// Whether the program runs in the terminal's foreground, where it may set its modes.
+bool terminal_in_foreground();
+
 // The modes the program sets, each from the saved settings.
 enum class terminal_mode {
     saved,  // as the program found it
