@@ -1,5 +1,5 @@
-// The progress indicator: the share done and the time left in words, and the figures the
-// search gives it.
+// The status line's rules, one line a rule: when it is due, whether it fits, what it says;
+// and the figures the search gives it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,7 +15,34 @@
 
 namespace {
 
-TEST(progress, says_the_time_left_in_the_unit_that_fits)
+TEST(status_line, is_due_after_the_first_second_and_four_times_a_second)
+{
+    status_state fresh;
+    fresh.started = 100;
+    EXPECT_FALSE(status_due(fresh, 100.5));
+    EXPECT_TRUE(status_due(fresh, 101.0));
+    status_state shown = fresh;
+    shown.shown = true;
+    shown.last_shown = 101.0;
+    EXPECT_FALSE(status_due(shown, 101.2));
+    EXPECT_TRUE(status_due(shown, 101.25));
+    // Not shown (it did not fit): looked at again at once.
+    status_state hidden = shown;
+    hidden.shown = false;
+    EXPECT_TRUE(status_due(hidden, 101.1));
+}
+
+TEST(status_line, fits_behind_where_the_start_message_ends_and_never_in_the_last_column)
+{
+    EXPECT_TRUE(status_fits(24, 18, 80));
+    EXPECT_TRUE(status_fits(24, 18, 43));
+    EXPECT_FALSE(status_fits(24, 18, 42)) << "the last column stays free";
+    EXPECT_FALSE(status_fits(24, 34, 50)) << "behind the last run's prompt";
+    EXPECT_FALSE(status_fits(24, -1, 80)) << "where the start is not known";
+    EXPECT_FALSE(status_fits(24, 18, 0)) << "no console";
+}
+
+TEST(status_line, says_the_time_left_in_the_unit_that_fits)
 {
     struct wording {
         double seconds;
@@ -47,7 +74,7 @@ TEST(progress, says_the_time_left_in_the_unit_that_fits)
     }
 }
 
-TEST(progress, estimates_from_the_tours_done_so_far)
+TEST(status_line, estimates_from_the_tours_done_so_far)
 {
     char text[160];
     // 37 of 100 tours in 74 seconds: 63 more take 126 seconds.
@@ -74,7 +101,7 @@ void record(uint64_t done, uint64_t total)
     calls.emplace_back(done, total);
 }
 
-TEST(progress, the_search_tells_it_how_far_it_is_until_all_is_done)
+TEST(status_line, the_search_tells_it_how_far_it_is_until_all_is_done)
 {
     for (int count : {2, 9, 14, 20}) {
         SCOPED_TRACE(count);
