@@ -183,6 +183,22 @@ inline typename ops::vector shortest_over(const search_steps& steps, const int* 
     return shortest;
 }
 
+// The same for two ends at once: two chains of minima side by side, so that neither waits
+// on the one before, and each sum loaded once for both.
+template <class ops>
+inline void shortest_over_two(const search_steps& steps, const int* before, const typename ops::vector* sum, int count,
+                              int j, int i, typename ops::vector& a, typename ops::vector& b)
+{
+    auto sa = ops::broadcast(INF), sb = sa;
+    for (int k = 0; k < count; ++k) {
+        const double* row = steps.step[before[k]];
+        sa = ops::min(sa, ops::add(sum[k], ops::broadcast(row[j])));
+        sb = ops::min(sb, ops::add(sum[k], ops::broadcast(row[i])));
+    }
+    a = sa;
+    b = sb;
+}
+
 // The largest of the limits before the step from the end v to each city after it.
 template <class ops>
 inline typename ops::vector largest_over(const search_steps& steps, const int* after, const limits<ops>* limit,
@@ -198,6 +214,20 @@ inline typename ops::vector largest_over(const search_steps& steps, const int* a
 // cities of H as the cities before the end; the low cities as ends take the vectors' part
 // and then the steps from the other low cities, lane by lane in ascending order, as the
 // plain statement would; then the vectors do the other ends.
+// The same for two ends at once, as shortest_over_two.
+template <class ops>
+inline void largest_over_two(const search_steps& steps, const int* after, const limits<ops>* limit, int count, int v,
+                             int w, typename ops::vector& a, typename ops::vector& b)
+{
+    auto la = ops::broadcast(-INF), lb = la;
+    for (int k = 0; k < count; ++k) {
+        la = ops::max(la, limit_before<ops>(limit[k], steps.step[v][after[k]]));
+        lb = ops::max(lb, limit_before<ops>(limit[k], steps.step[w][after[k]]));
+    }
+    a = la;
+    b = lb;
+}
+
 template <class ops>
 void forward_group(const search_steps& steps, uint32_t high_set)
 {
@@ -239,9 +269,21 @@ void forward_group(const search_steps& steps, uint32_t high_set)
         before[count] = y;
         sum[count++] = ops::load(lanes);
     }
-    for (uint32_t ends = all & ~high_set & ~LOW<ops>; ends; ends &= ends - 1) {
+    // Two ends at a time; the last alone where they are odd.
+    uint32_t ends = all & ~high_set & ~LOW<ops>;
+    while (ends) {
         int j = __builtin_ctz(ends);
-        ops::store(&table[j][key(j, high_set)], shortest_over<ops>(steps, before, sum, count, j));
+        ends &= ends - 1;
+        if (!ends) {
+            ops::store(&table[j][key(j, high_set)], shortest_over<ops>(steps, before, sum, count, j));
+            break;
+        }
+        int i = __builtin_ctz(ends);
+        ends &= ends - 1;
+        vector a, b;
+        shortest_over_two<ops>(steps, before, sum, count, j, i, a, b);
+        ops::store(&table[j][key(j, high_set)], a);
+        ops::store(&table[i][key(i, high_set)], b);
     }
 }
 
@@ -300,12 +342,26 @@ void backward_group(const search_steps& steps, uint32_t high_set)
             limit[count++] = limits_of<ops>(entry);
         }
     }
-    for (uint32_t ends = high_set; ends; ends &= ends - 1) {
-        int v = __builtin_ctz(ends);
+    auto keep = [&](int v, vector largest) {
         double* entries = &table[v][key(v, high_set)];
-        vector largest = largest_over<ops>(steps, after, limit, count, v);
         vector shortest = ops::load(entries);
         ops::store(entries, ops::select(ops::less_equal(shortest, largest), largest, none));
+    };
+    // Two ends at a time; the last alone where they are odd.
+    uint32_t ends = high_set;
+    while (ends) {
+        int v = __builtin_ctz(ends);
+        ends &= ends - 1;
+        if (!ends) {
+            keep(v, largest_over<ops>(steps, after, limit, count, v));
+            break;
+        }
+        int w = __builtin_ctz(ends);
+        ends &= ends - 1;
+        vector a, b;
+        largest_over_two<ops>(steps, after, limit, count, v, w, a, b);
+        keep(v, a);
+        keep(w, b);
     }
 }
 

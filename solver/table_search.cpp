@@ -20,6 +20,11 @@ namespace {
 
 constexpr double INF = __builtin_inf();
 
+// The fewest free cities for which large pages pay: measured, the whole program with them
+// takes a third less from 18 cities on, as long at 17, and longer below, where clearing
+// whole pages of 2 MiB costs more than the page faults of the few rows a search uses.
+constexpr int LARGE_PAGE_CITIES = 16;
+
 // The passes tell the progress hook after each range of this many sets.
 constexpr uint32_t PROGRESS_SETS = 1u << 12;
 
@@ -212,7 +217,7 @@ void search_tours_with(int32_t depth, pass_kind kind)
         sum += distance[tour[k - 1]][tour[k]];
     fill_steps(steps, free, count, sum, tour[depth - 1]);
     static bool advised = false;
-    if (!advised) {
+    if (!advised && count >= LARGE_PAGE_CITIES) {
         prefer_large_pages(table, sizeof table);
         advised = true;
     }
