@@ -1,7 +1,10 @@
 // tour_picture, end to end: the real program draws what a real run left behind, a real
 // renderer (rsvg-convert) turns the picture into pixels, and the pixels are looked at.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -259,6 +262,7 @@ TEST(tour_picture, says_what_is_wrong_and_leaves_the_older_picture)
         std::string city_file;    // empty: none
         std::string result_file;  // empty: none
         std::string message;
+        const char* result_link = nullptr;  // result.txt as a link to this, if given
     };
     const std::string triangle = "0, 0\n3, 0\n0, 4\n";
     // "读取文件失败: citys.txt": reading citys.txt failed
@@ -293,6 +297,12 @@ TEST(tour_picture, says_what_is_wrong_and_leaves_the_older_picture)
          "result.txt \xd3\xd0 2 \xb8\xf6\xb3\xc7\xca\xd0, citys.txt \xd3\xd0 3 \xb8\xf6\n"},
         {"an empty result file", triangle, "\n",
          "result.txt \xb5\xda 1 \xd0\xd0\xb2\xbb\xca\xc7\xb3\xc7\xca\xd0\xb1\xe0\xba\xc5\n"},
+        // "result.txt 第 1 行不是城市编号": line 1 of result.txt is not a city number
+        {"an endless result file of zero bytes", triangle, "",
+         "result.txt \xb5\xda 1 \xd0\xd0\xb2\xbb\xca\xc7\xb3\xc7\xca\xd0\xb1\xe0\xba\xc5\n", "/dev/zero"},
+        // "result.txt 第 4 行: 城市 00 出现了两次": line 4, city 00 comes twice
+        {"a line past the last city", triangle, "0\n1\n2\n0\n",
+         "result.txt \xb5\xda 4 \xd0\xd0: \xb3\xc7\xca\xd0 00 \xb3\xf6\xcf\xd6\xc1\xcb\xc1\xbd\xb4\xce\n"},
         // "无法画图: citys.txt 中城市 01 的坐标不是有限的数": city 01 cannot be drawn
         {"an infinite coordinate", "0, 0\n1e400, 0\n0, 4\n", "0\n1\n2\n",
          "\xce\xde\xb7\xa8\xbb\xad\xcd\xbc: citys.txt \xd6\xd0\xb3\xc7\xca\xd0 01 "
@@ -308,6 +318,8 @@ TEST(tour_picture, says_what_is_wrong_and_leaves_the_older_picture)
             folder.write("citys.txt", c.city_file);
         if (!c.result_file.empty())
             folder.write("result.txt", c.result_file);
+        if (c.result_link)
+            std::filesystem::create_symlink(c.result_link, folder.path() / "result.txt");
         folder.write("tour.svg", "an older picture");
         program_result run = run_program(folder);
         EXPECT_EQ(run.output, with_line_ends(c.message));
@@ -328,6 +340,48 @@ TEST(tour_picture, says_when_the_picture_cannot_be_written)
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "tour.svg"));
     EXPECT_FALSE(folder.exists("tour.svg.part"));
+}
+
+// A result.txt still being written, or one that never ends: a named pipe the test keeps
+// open, so a reader that went on to the end of a line or of the file would wait for ever.
+TEST(tour_picture, reads_no_further_than_the_first_fault)
+{
+    std::string twenty_cities, twenty_lines;
+    for (int k = 0; k < 20; ++k) {
+        twenty_cities += std::to_string(k) + ", " + std::to_string(k * k % 7) + "\n";
+        twenty_lines += std::to_string(k) + "\n";
+    }
+    struct fault_case {
+        const char* name;
+        std::string city_file;
+        std::string result_start;  // what the pipe holds; more may come
+        std::string message;
+    };
+    const fault_case cases[] = {
+        // "result.txt 第 2 行不是城市编号": line 2 of result.txt is not a city number
+        {"a line that is not a number", "0, 0\n3, 0\n0, 4\n", "0\nx",
+         "result.txt \xb5\xda 2 \xd0\xd0\xb2\xbb\xca\xc7\xb3\xc7\xca\xd0\xb1\xe0\xba\xc5\n"},
+        // "result.txt 第 21 行: 城市 00 出现了两次": line 21, city 00 comes twice
+        {"a line past twenty cities", twenty_cities, twenty_lines + "0\n",
+         "result.txt \xb5\xda 21 \xd0\xd0: \xb3\xc7\xca\xd0 00 \xb3\xf6\xcf\xd6\xc1\xcb\xc1\xbd\xb4\xce\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_folder folder;
+        folder.write("citys.txt", c.city_file);
+        folder.write("tour.svg", "an older picture");
+        std::string pipe = (folder.path() / "result.txt").string();
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+        // Read and write, so opening it waits for no one and the reader never sees its end.
+        int writer = open(pipe.c_str(), O_RDWR);
+        ASSERT_GE(writer, 0);
+        ASSERT_EQ(write(writer, c.result_start.data(), c.result_start.size()), ssize_t(c.result_start.size()));
+        program_result run = run_program(folder);
+        close(writer);
+        EXPECT_EQ(run.output, with_line_ends(c.message));
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(folder.read("tour.svg"), "an older picture");
+    }
 }
 
 // The number after 最短行程 (shortest trip): GBK in the report, UTF-8 in the picture.
