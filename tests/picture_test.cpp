@@ -240,7 +240,8 @@ TEST(tour_picture, draws_every_city_and_the_tour_through_them)
 
 TEST(tour_picture, reads_result_files_with_either_line_end)
 {
-    for (const char* result : {"0\n2\n1\n", "0\r\n2\r\n1\r\n", "0\n2\n1"}) {
+    // The triangle's two tours are equally long; the program's answer is the first, 0 1 2.
+    for (const char* result : {"0\n1\n2\n", "0\r\n1\r\n2\r\n", "0\n1\n2"}) {
         SCOPED_TRACE(result);
         temp_folder folder;
         folder.write("citys.txt", "0, 0\n3, 0\n0, 4\n");
@@ -384,6 +385,54 @@ TEST(tour_picture, reads_no_further_than_the_first_fault)
     }
 }
 
+TEST(tour_picture, refuses_a_result_that_is_not_the_shortest_tour_of_the_city_file)
+{
+    // "result.txt 不是 citys.txt 的最短行程, 请重新运行 shortest_tour": result.txt is not the
+    // shortest tour of citys.txt, run shortest_tour again
+    const std::string not_the_answer =
+        "result.txt \xb2\xbb\xca\xc7 citys.txt \xb5\xc4\xd7\xee\xb6\xcc\xd0\xd0\xb3\xcc, "
+        "\xc7\xeb\xd6\xd8\xd0\xc2\xd4\xcb\xd0\xd0 shortest_tour\n";
+    // The square's shortest tour is 0 1 3 2; with its corners numbered otherwise, 0 2 1 3.
+    const std::string square = "0, 0\n1, 0\n0, 1\n1, 1\n";
+    const std::string renumbered = "0, 0\n1, 1\n1, 0\n0, 1\n";
+    struct stale_case {
+        const char* name;
+        std::string searched;     // the city file of the run that wrote result.txt, if one did
+        std::string city_file;    // citys.txt when the picture is drawn
+        std::string result_file;  // or result.txt as written by hand
+    };
+    const stale_case cases[] = {
+        {"citys.txt changed after the run", square, renumbered, ""},
+        {"a longer tour", "", square, "0\n3\n1\n2\n"},
+        {"the shortest tour the other way round", "", square, "0\n2\n3\n1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_folder folder;
+        if (!c.searched.empty()) {
+            folder.write("citys.txt", c.searched);
+            ASSERT_EQ(run_program(folder, {}, {}, output_to::pipe, SHORTEST_TOUR_PATH).exit_code, 0);
+        } else {
+            folder.write("result.txt", c.result_file);
+        }
+        folder.write("citys.txt", c.city_file);
+        folder.write("tour.svg", "an older picture");
+        program_result run = run_program(folder);
+        EXPECT_EQ(run.output, with_line_ends(not_the_answer));
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(folder.read("tour.svg"), "an older picture");
+    }
+}
+
+// The title's words, without any markup inside: the picture's first text.
+std::string title_of(const std::string& svg)
+{
+    std::smatch title;
+    if (!std::regex_search(svg, title, std::regex("<text[^>]*>(.*?)</text>")))
+        return "";
+    return std::regex_replace(title[1].str(), std::regex("<[^>]*>"), "");
+}
+
 // The number after 最短行程 (shortest trip): GBK in the report, UTF-8 in the picture.
 std::string length_after(const std::string& text, const std::string& words)
 {
@@ -396,24 +445,32 @@ std::string length_after(const std::string& text, const std::string& words)
 
 TEST(tour_picture, the_title_gives_the_length_the_report_printed)
 {
+    // One city: no tour is tried, and the report gives the start value 1e200, as printf
+    // writes it; cities 1e300 apart: a length of 301 digits.
+    std::vector<std::vector<city>> city_sets = {{{3, 4}}, {{0, 0}, {1e300, 0}, {0, 1e300}, {1e300, 1e300}}};
     std::mt19937_64 random(1222);
     for (int round = 0; round < 8; ++round) {
-        SCOPED_TRACE(round);
         int count = 3 + round % 6;
         double size = std::pow(10.0, double(int(round * 37 % 13) - 6));
         std::uniform_real_distribution<double> coordinate(-size, size);
         std::vector<city> cities;
         for (int k = 0; k < count; ++k)
             cities.push_back({coordinate(random), coordinate(random)});
+        city_sets.push_back(cities);
+    }
+    for (const auto& cities : city_sets) {
+        SCOPED_TRACE(city_file(cities));
         temp_folder folder;
         folder.write("citys.txt", city_file(cities));
         program_result search = run_program(folder, {}, {}, output_to::pipe, SHORTEST_TOUR_PATH);
         ASSERT_EQ(search.exit_code, 0);
         ASSERT_EQ(run_program(folder).exit_code, 0);
         std::string reported = length_after(search.output, "\xd7\xee\xb6\xcc\xd0\xd0\xb3\xcc");
-        std::string titled = length_after(folder.read("tour.svg"), "\xe6\x9c\x80\xe7\x9f\xad\xe8\xa1\x8c\xe7\xa8\x8b");
         ASSERT_FALSE(reported.empty());
-        EXPECT_EQ(titled, reported);
+        // "N 个城市, 最短行程L": N cities, shortest trip L
+        EXPECT_EQ(title_of(folder.read("tour.svg")),
+                  std::to_string(cities.size()) + " \xe4\xb8\xaa\xe5\x9f\x8e\xe5\xb8\x82, "
+                  "\xe6\x9c\x80\xe7\x9f\xad\xe8\xa1\x8c\xe7\xa8\x8b" + reported);
     }
 }
 
