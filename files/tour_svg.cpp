@@ -131,7 +131,9 @@ bool save_picture(const int32_t* order, const char* length_text)
     std::FILE* file = std::fopen(part, "wb");
     if (!file)
         return false;
-    bool written = std::fwrite(picture.bytes, 1, picture.size, file) == picture.size;
+    // Flushed before it is closed: some C libraries (wine's msvcrt) forget, in what fclose
+    // returns, that the flush inside it failed, and a picture cut short would pass.
+    bool written = std::fwrite(picture.bytes, 1, picture.size, file) == picture.size && std::fflush(file) == 0;
     written = std::fclose(file) == 0 && written;
     std::error_code error;
     if (written)

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -737,6 +739,69 @@ TEST(tour_picture, refuses_a_result_that_is_not_the_shortest_tour_of_the_city_fi
         EXPECT_EQ(run.output, with_line_ends(not_the_answer));
         EXPECT_EQ(run.exit_code, 1);
         EXPECT_EQ(folder.read("tour.svg"), "an older picture");
+    }
+}
+
+// Writes past a size fail, with EFBIG rather than a signal, for the programs the test
+// starts meanwhile: they inherit the limit and the ignored SIGXFSZ. The test itself writes
+// no file while the limit holds. A full disk fails a write the same way, half-way.
+class file_size_limit {
+public:
+    explicit file_size_limit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        saved_handler_ = signal(SIGXFSZ, SIG_IGN);
+    }
+    ~file_size_limit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, saved_handler_);
+    }
+
+private:
+    rlimit saved_ = {};
+    sighandler_t saved_handler_ = SIG_DFL;
+};
+
+TEST(tour_picture, a_picture_cut_short_leaves_the_older_one)
+{
+    std::vector<city> twenty;
+    for (int k = 0; k < 20; ++k)
+        twenty.push_back({double(k * 37 % 20), double(k * k % 11)});
+    struct cut_case {
+        const char* name;
+        std::vector<city> cities;
+    };
+    const cut_case cases[] = {
+        // Small enough to wait in the stream's buffer until the file is closed.
+        {"cut short as it is closed", {{0, 0}, {3, 0}, {0, 4}}},
+        // Larger than the buffer (4 KiB on both systems): written on the way.
+        {"cut short as it is written", twenty},
+    };
+    constexpr rlim_t LIMIT = 256;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_folder folder;
+        folder.write("citys.txt", city_file(c.cities));
+        ASSERT_EQ(run_program(folder, {}, {}, output_to::pipe, SHORTEST_TOUR_PATH).exit_code, 0);
+        folder.write("tour.svg", "an older picture");
+        program_result run;
+        {
+            file_size_limit limit(LIMIT);
+            run = run_program(folder);
+        }
+        // "无法写入 tour.svg": tour.svg cannot be written
+        EXPECT_EQ(run.output, with_line_ends("\xce\xde\xb7\xa8\xd0\xb4\xc8\xeb tour.svg\n"));
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(folder.read("tour.svg"), "an older picture");
+        EXPECT_FALSE(folder.exists("tour.svg.part"));
+        // Without the limit it is drawn, larger than the limit, and the large one larger
+        // than the buffer.
+        ASSERT_EQ(run_program(folder).exit_code, 0);
+        EXPECT_GT(folder.read("tour.svg").size(), c.cities.size() > 3 ? 4096 : LIMIT);
     }
 }
 
