@@ -37,5 +37,11 @@ constexpr const char TEXT_PICTURE_NOT_FROM_START[] =
 constexpr const char TEXT_PICTURE_WRONG_COUNT[] =
     "result.txt \xd3\xd0 %d \xb8\xf6\xb3\xc7\xca\xd0, citys.txt \xd3\xd0 %d \xb8\xf6\n";
 
+// "result.txt 不是 citys.txt 的最短行程, 请重新运行 shortest_tour\n": result.txt is not the
+// shortest tour of citys.txt (it is left from another one), run shortest_tour again
+constexpr const char TEXT_PICTURE_NOT_THE_ANSWER[] =
+    "result.txt \xb2\xbb\xca\xc7 citys.txt \xb5\xc4\xd7\xee\xb6\xcc\xd0\xd0\xb3\xcc, "
+    "\xc7\xeb\xd6\xd8\xd0\xc2\xd4\xcb\xd0\xd0 shortest_tour\n";
+
 // "无法写入 tour.svg\n": tour.svg cannot be written
 constexpr const char TEXT_PICTURE_NOT_WRITTEN[] = "\xce\xde\xb7\xa8\xd0\xb4\xc8\xeb tour.svg\n";

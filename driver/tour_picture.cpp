@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "../files/city_file.h"
-#include "../files/tour_files.h"
+#include "files/city_file.h"
+#include "files/tour_files.h"
 #include "solver/distances.h"
 #include "solver/search.h"
-#include "../solver/tables.h"
+#include "solver/tables.h"
 #include "console.h"
 #include "picture_messages.h"
 #include "report.h"
@@ -22,6 +22,16 @@ int32_t first_city_not_finite()
             return k;
     }
     return -1;
+}
+
+// Whether the order is the one the search keeps: the program's answer for these cities.
+bool is_best_tour(const int32_t* order)
+{
+    for (int32_t k = 0; k < city_count; ++k) {
+        if (order[k] != best_tour[k])
+            return false;
+    }
+    return true;
 }
 
 void report_result_fault(const result_reading& result)
@@ -68,10 +78,18 @@ int main()
         report_result_fault(result);
         return 1;
     }
+    // The search again, as the program runs it: a result.txt left from an older citys.txt
+    // is not this file's shortest tour.
     build_distances();
-    // The length the report printed for this tour: the same sum, the same conversion.
+    start_search();
+    search_tours(1);
+    if (!is_best_tour(order)) {
+        console_write(TEXT_PICTURE_NOT_THE_ANSWER);
+        return 1;
+    }
+    // The length as the report printed it: the same value, the same conversion.
     char length[400];
-    std::snprintf(length, sizeof length, "%lf", printable_length(tour_length(order)));
+    std::snprintf(length, sizeof length, "%lf", printable_length(best_length));
     if (!save_picture(order, length)) {
         console_write(TEXT_PICTURE_NOT_WRITTEN);
         return 1;

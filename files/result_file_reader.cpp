@@ -1,40 +1,40 @@
 // Reading "result.txt" back: the visiting order the program wrote, checked line by line.
 #include <cstdio>
 
-#include "../solver/tables.h"
-#include "tour_files.h"
+#include "files/tour_files.h"
+#include "solver/tables.h"
 
 namespace {
 
 // More digits than this are no city number of a file of at most 20 cities.
 constexpr int LONGEST_NUMBER = 9;
 
-// One line without its line end (LF, or CR LF): its number, or -1 when it is not one.
+// One line and its line end (LF, or CR LF): its number, or -1 when it is not one. Reading
+// stops at the first byte that shows the line is no number, so an endless line (a link to
+// /dev/zero) costs no more than a short one.
 int32_t read_line(std::FILE* file, bool& at_end)
 {
     int32_t number = 0;
     int digits = 0;
-    bool other = false;
-    int c;
-    while ((c = std::getc(file)) != EOF && c != '\n') {
-        if (c == '\r') {
-            int next = std::getc(file);
-            if (next == '\n') {
-                c = next;
-                break;
-            }
-            if (next != EOF)
-                std::ungetc(next, file);
-            other = true;
-        } else if (c >= '0' && c <= '9') {
-            if (++digits <= LONGEST_NUMBER)
-                number = number * 10 + (c - '0');
-        } else {
-            other = true;
+    at_end = false;
+    for (;;) {
+        int c = std::getc(file);
+        if (c == EOF) {
+            at_end = true;
+            break;
         }
+        if (c == '\n')
+            break;
+        if (c == '\r') {
+            if (std::getc(file) != '\n')
+                return -1;
+            break;
+        }
+        if (c < '0' || c > '9' || ++digits > LONGEST_NUMBER)
+            return -1;
+        number = number * 10 + (c - '0');
     }
-    at_end = c == EOF;
-    return digits == 0 || digits > LONGEST_NUMBER || other ? -1 : number;
+    return digits == 0 ? -1 : number;
 }
 
 }  // namespace
@@ -48,8 +48,10 @@ result_reading load_result(int32_t* order)
         return reading;
     }
     bool seen[MAX_CITIES] = {};
-    bool at_end = false;
-    while (!at_end) {
+    // Reading ends at the first fault. A line past the last city is one: it names a city
+    // that came before, or none. So no more than city_count + 1 lines are ever read, at
+    // most MAX_CITIES + 1, however long the file.
+    for (bool at_end = false; !at_end && reading.fault == result_fault::none;) {
         // The last line may go without a line end; a line end closing the file adds none.
         int c = std::getc(file);
         if (c == EOF)
@@ -57,8 +59,6 @@ result_reading load_result(int32_t* order)
         std::ungetc(c, file);
         int32_t city = read_line(file, at_end);
         int32_t line = ++reading.count;
-        if (reading.fault != result_fault::none)
-            continue;
         reading.line = line;
         reading.city = city;
         if (city < 0) {
@@ -70,7 +70,6 @@ result_reading load_result(int32_t* order)
         } else if (seen[city]) {
             reading.fault = result_fault::twice;
         } else {
-            // Each city at most once: never more lines get here than there are cities.
             seen[city] = true;
             order[line - 1] = city;
         }

@@ -1,69 +1,18 @@
-// Writing "tour.svg", the picture of a tour: small enough to read by eye, one line for each
-// city and one path for the tour, coordinates rounded to a tenth of a pixel.
+// Writing "tour.svg", the picture of a tour as the layout places it: small enough to read
+// by eye, one line for each city, coordinates rounded to a tenth of a pixel.
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
-#include "../solver/tables.h"
-#include "tour_files.h"
+#include "files/tour_files.h"
+#include "files/tour_layout.h"
+#include "solver/tables.h"
 
 namespace {
-
-// The larger side of the cities' box, the room around it for the dots and their labels,
-// and the band at the top for the title, in pixels.
-constexpr long double DRAWN = 800;
-constexpr long double MARGIN = 48;
-constexpr long double TITLE = 40;
-// Narrow boxes (one city, cities on one vertical line) still leave room for the title.
-constexpr long double NARROWEST = 360;
-constexpr long double ARROW = 6;
-constexpr int LABEL_LINE = 16;
-
-// Where the cities go in the picture. The box is measured in long double, whose exponent
-// range no difference of two doubles leaves, so cities 10^308 apart draw as well as any.
-struct layout {
-    long double left, top;  // the picture's place of the box's lowest x and highest y
-    long double scale;
-    long double min_x, max_y;
-    long double width, height;
-};
-
-layout fit_cities()
-{
-    long double min_x = cities[0].x, max_x = cities[0].x, min_y = cities[0].y, max_y = cities[0].y;
-    for (int32_t k = 1; k < city_count; ++k) {
-        min_x = std::fmin(min_x, (long double)cities[k].x);
-        max_x = std::fmax(max_x, (long double)cities[k].x);
-        min_y = std::fmin(min_y, (long double)cities[k].y);
-        max_y = std::fmax(max_y, (long double)cities[k].y);
-    }
-    long double extent_x = max_x - min_x, extent_y = max_y - min_y;
-    long double larger = std::fmax(extent_x, extent_y);
-    // One scale for both axes keeps a circle of cities round.
-    long double scale = larger > 0 ? DRAWN / larger : 0;
-    layout view;
-    view.scale = scale;
-    view.min_x = min_x;
-    view.max_y = max_y;
-    view.width = std::fmax(extent_x * scale + 2 * MARGIN, NARROWEST);
-    view.height = extent_y * scale + 2 * MARGIN + TITLE;
-    view.left = (view.width - extent_x * scale) / 2;
-    view.top = TITLE + MARGIN;
-    return view;
-}
-
-struct point {
-    long double x, y;
-};
-
-// y grows upwards, as on a map; the picture's y grows downwards.
-point place(const layout& view, int32_t city)
-{
-    return {view.left + (cities[city].x - view.min_x) * view.scale,
-            view.top + (view.max_y - cities[city].y) * view.scale};
-}
 
 // The picture's text, built whole before the file is touched.
 struct svg_text {
@@ -86,66 +35,83 @@ struct svg_text {
 
 svg_text picture;
 
-// A step's arrow: a chevron at its middle, pointing the way the tour goes.
-void add_arrow(const point& from, const point& to)
+constexpr const char* LINE_COLOUR = "#2060c0";
+
+void add_leader(const label_place& label)
 {
-    long double dx = to.x - from.x, dy = to.y - from.y;
-    long double length = std::sqrt(dx * dx + dy * dy);
-    if (length < 4 * ARROW)
-        return;
-    dx /= length;
-    dy /= length;
-    point middle = {(from.x + to.x) / 2, (from.y + to.y) / 2};
-    point tip = {middle.x + dx * ARROW, middle.y + dy * ARROW};
-    picture.add(" M%.1Lf %.1Lf L%.1Lf %.1Lf L%.1Lf %.1Lf", tip.x - dx * 2 * ARROW - dy * ARROW,
-                tip.y - dy * 2 * ARROW + dx * ARROW, tip.x, tip.y, tip.x - dx * 2 * ARROW + dy * ARROW,
-                tip.y - dy * 2 * ARROW - dx * ARROW);
+    if (label.leader)
+        picture.add("<line x1=\"%.1Lf\" y1=\"%.1Lf\" x2=\"%.1Lf\" y2=\"%.1Lf\" stroke=\"#909090\" stroke-width=\"1\"/>",
+                    label.leader_from.x, label.leader_from.y, label.leader_to.x, label.leader_to.y);
+}
+
+// The title, the length going on over further lines where the layout breaks it.
+void add_title(const tour_layout& view, const char* words, const char* length_text)
+{
+    int length = int(std::strlen(length_text));
+    int first = std::min(view.title_first, length);
+    picture.add("<text class=\"title\" x=\"%.0Lf\" y=\"%.0Lf\" font-size=\"%d\">%s%.*s", TITLE_LEFT, TITLE_BASELINE,
+                TITLE_SIZE, words, first, length_text);
+    for (int at = first; at < length; at += view.title_per_line)
+        picture.add("<tspan x=\"%.0Lf\" dy=\"%d\">%.*s</tspan>", TITLE_LEFT, TITLE_LINE,
+                    std::min(view.title_per_line, length - at), length_text + at);
+    picture.add("</text>\n");
 }
 
 void draw(const int32_t* order, const char* length_text)
 {
-    layout view = fit_cities();
+    // "N 个城市, 最短行程": N cities, shortest trip (then the length)
+    char words[64];
+    std::snprintf(words, sizeof words, "%d \xe4\xb8\xaa\xe5\x9f\x8e\xe5\xb8\x82, \xe6\x9c\x80\xe7\x9f\xad\xe8\xa1\x8c\xe7\xa8\x8b",
+                  int(city_count));
+    static tour_layout view;
+    view = lay_out_tour(order, words, length_text);
     picture.size = 0;
     picture.overflowed = false;
     picture.add("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0Lf\" height=\"%.0Lf\" viewBox=\"0 0 %.0Lf %.0Lf\" "
-                "font-family=\"sans-serif\" font-size=\"14\">\n",
-                std::ceil(view.width), std::ceil(view.height), std::ceil(view.width), std::ceil(view.height));
+                "font-family=\"sans-serif\" font-size=\"%d\">\n",
+                std::ceil(view.width), std::ceil(view.height), std::ceil(view.width), std::ceil(view.height),
+                LABEL_SIZE);
     picture.add("<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n");
-    // "N 个城市, 最短行程L": N cities, shortest trip L
-    picture.add("<text x=\"16\" y=\"28\" font-size=\"18\">%d \xe4\xb8\xaa\xe5\x9f\x8e\xe5\xb8\x82, "
-                "\xe6\x9c\x80\xe7\x9f\xad\xe8\xa1\x8c\xe7\xa8\x8b%s</text>\n",
-                int(city_count), length_text);
+    add_title(view, words, length_text);
 
     if (city_count > 1) {
-        picture.add("<path fill=\"none\" stroke=\"#2060c0\" stroke-width=\"2\" stroke-linejoin=\"round\" d=\"");
+        picture.add("<path class=\"tour\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\" stroke-linejoin=\"round\" d=\"",
+                    LINE_COLOUR);
         for (int32_t k = 0; k < city_count; ++k) {
-            point p = place(view, order[k]);
+            const spot& p = view.city[order[k]];
             picture.add("%s%.1Lf %.1Lf", k == 0 ? "M" : " L", p.x, p.y);
         }
-        picture.add(" Z");
-        for (int32_t k = 0; k < city_count; ++k)
-            add_arrow(place(view, order[k]), place(view, order[(k + 1) % city_count]));
-        picture.add("\"/>\n");
+        picture.add(" Z\"/>\n");
+    }
+    // Each step's arrow, pointing the way the tour goes, and its number where it has one.
+    for (int32_t k = 0; k < city_count; ++k) {
+        const arrow_place& arrow = view.arrow[k];
+        if (!arrow.drawn)
+            continue;
+        picture.add("<path class=\"arrow\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\" stroke-linejoin=\"round\" "
+                    "d=\"M%.1Lf %.1Lf L%.1Lf %.1Lf L%.1Lf %.1Lf\"/>\n",
+                    LINE_COLOUR, arrow.wing_a.x, arrow.wing_a.y, arrow.tip.x, arrow.tip.y, arrow.wing_b.x, arrow.wing_b.y);
+        if (view.numbered) {
+            picture.add("<g>");
+            add_leader(arrow.number);
+            picture.add("<text class=\"step\" x=\"%.1Lf\" y=\"%.1Lf\" font-size=\"%d\" fill=\"%s\">%d</text></g>\n",
+                        arrow.number.at.x, arrow.number.at.y, NUMBER_SIZE, LINE_COLOUR, int(k + 1));
+        }
     }
 
     for (int32_t city = 0; city < city_count; ++city) {
-        point p = place(view, city);
-        // Cities on one spot get their labels one under the other.
-        int earlier = 0;
-        for (int32_t other = 0; other < city; ++other) {
-            point q = place(view, other);
-            if (std::fabs(q.x - p.x) < 0.05L && std::fabs(q.y - p.y) < 0.05L)
-                ++earlier;
-        }
+        const spot& p = view.city[city];
+        const label_place& label = view.label[city];
         picture.add("<g><circle cx=\"%.1Lf\" cy=\"%.1Lf\" r=\"4\" fill=\"#202020\"/>", p.x, p.y);
+        add_leader(label);
         if (city == 0) {
             // The start: a ring round the dot, and "起点" (start) beside its number.
             picture.add("<circle cx=\"%.1Lf\" cy=\"%.1Lf\" r=\"9\" fill=\"none\" stroke=\"#c02020\" stroke-width=\"2\"/>",
                         p.x, p.y);
-            picture.add("<text x=\"%.1Lf\" y=\"%.1Lf\">00 \xe8\xb5\xb7\xe7\x82\xb9</text></g>\n", p.x + 11,
-                        p.y - 9 + earlier * LABEL_LINE);
+            picture.add("<text class=\"label\" x=\"%.1Lf\" y=\"%.1Lf\">00 \xe8\xb5\xb7\xe7\x82\xb9</text></g>\n",
+                        label.at.x, label.at.y);
         } else {
-            picture.add("<text x=\"%.1Lf\" y=\"%.1Lf\">%02d</text></g>\n", p.x + 8, p.y - 8 + earlier * LABEL_LINE,
+            picture.add("<text class=\"label\" x=\"%.1Lf\" y=\"%.1Lf\">%02d</text></g>\n", label.at.x, label.at.y,
                         int(city));
         }
     }
@@ -165,7 +131,9 @@ bool save_picture(const int32_t* order, const char* length_text)
     std::FILE* file = std::fopen(part, "wb");
     if (!file)
         return false;
-    bool written = std::fwrite(picture.bytes, 1, picture.size, file) == picture.size;
+    // Flushed before it is closed: some C libraries (wine's msvcrt) forget, in what fclose
+    // returns, that the flush inside it failed, and a picture cut short would pass.
+    bool written = std::fwrite(picture.bytes, 1, picture.size, file) == picture.size && std::fflush(file) == 0;
     written = std::fclose(file) == 0 && written;
     std::error_code error;
     if (written)
