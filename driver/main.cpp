@@ -2,19 +2,21 @@
 // ends at the first city, as trying every such tour finds it.
 #include <ctime>
 
+#include "console/console.h"
+#include "console/console_text.h"
+#include "driver/messages.h"
+#include "driver/progress.h"
+#include "driver/report.h"
 #include "files/city_file.h"
+#include "files/result_file.h"
 #include "solver/distances.h"
 #include "solver/search.h"
-#include "console.h"
-#include "messages.h"
-#include "progress.h"
-#include "report.h"
 
 int main()
 {
     if (!load_cities()) {
         console_write(TEXT_READ_FAILED);
-        keep_message_readable();
+        keep_message_readable(message_end::within_line);
         return 1;
     }
     std::time_t start = std::time(nullptr);

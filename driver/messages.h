@@ -23,9 +23,6 @@ constexpr const char TEXT_ORDER[] = "\xd7\xee\xbc\xd1\xb7\xc3\xce\xca\xd0\xf2\xc
 // "%02d\n": one city index
 constexpr const char TEXT_CITY[] = "%02d\n";
 
-// "按任意键继续...": press any key to continue
-constexpr const char TEXT_PRESS_ANY_KEY[] = "\xb0\xb4\xc8\xce\xd2\xe2\xbc\xfc\xbc\xcc\xd0\xf8...";
-
 // "无法写入结果文件 result.txt\n": the result file cannot be written (on standard error)
 constexpr const char TEXT_RESULT_NOT_WRITTEN[] =
     "\xce\xde\xb7\xa8\xd0\xb4\xc8\xeb\xbd\xe1\xb9\xfb\xce\xc4\xbc\xfe result.txt\n";

@@ -1,14 +1,14 @@
 // The progress indicator of a long search: the search tells it how far it is between the
 // parts of its work; it looks at the clock then and has the console draw the status line
 // behind the start message, and erase it before the report goes on.
-#include "progress.h"
+#include "driver/progress.h"
 
 #include <cstring>
 
-#include "console.h"
+#include "console/console.h"
+#include "driver/status_clock.h"
+#include "driver/status_line.h"
 #include "solver/search.h"
-#include "status_clock.h"
-#include "status_line.h"
 
 namespace {
 

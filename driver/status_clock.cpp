@@ -1,5 +1,5 @@
 // The status line's clock: the monotonic clock, which no change of the time of day moves.
-#include "status_clock.h"
+#include "driver/status_clock.h"
 
 #include <chrono>
 

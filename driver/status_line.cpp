@@ -1,6 +1,6 @@
 // The rules of the status line, as plain functions of what they decide on: whether it is due,
 // whether it fits, and what it says. The time is a parameter; nothing here draws.
-#include "status_line.h"
+#include "driver/status_line.h"
 
 #include <cmath>
 #include <cstdio>

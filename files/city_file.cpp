@@ -1,10 +1,10 @@
-// Reading the city file and writing the result file.
+// Reading the city file into the city table.
 //
 // Each record is "x, y": a number, a comma right after it, white space of any amount, a
 // second number, and white space of any amount, line ends included. The scan is our own
 // rather than the C library's so that "inf", "nan", hexadecimal numbers and the locale's
 // decimal point are never taken for numbers.
-#include "city_file.h"
+#include "files/city_file.h"
 
 #include <charconv>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "../solver/tables.h"
+#include "solver/tables.h"
 
 namespace {
 
@@ -271,17 +271,4 @@ bool load_cities()
     bool read = read_cities(in);
     std::fclose(source.file);
     return read;
-}
-
-bool save_result()
-{
-    std::FILE* file = std::fopen("result.txt", "w");
-    if (!file)
-        return false;
-    bool written = true;
-    for (int32_t k = 0; k < city_count; ++k)
-        written = std::fprintf(file, "%d\n", static_cast<int>(best_tour[k])) > 0 && written;
-    // A full disk shows only when the buffer goes out: at the flush, or at the close.
-    written = std::fflush(file) == 0 && !std::ferror(file) && written;
-    return std::fclose(file) == 0 && written;
 }

@@ -1,4 +1,4 @@
-// The city file "citys.txt" and the result file "result.txt".
+// The city file "citys.txt": reading the cities into the city table.
 #pragma once
 
 #include <cstddef>
@@ -6,10 +6,6 @@
 // Reads "citys.txt" from the working directory into cities and city_count. False when the
 // file cannot be opened or read, or holds a record that is not "x, y"; then nothing changed.
 bool load_cities();
-
-// Writes the visiting order of best_tour to "result.txt", one index a line. False when the
-// file cannot be opened or a write to it fails.
-bool save_result();
 
 // A source of bytes for the record scan: a buffer window that refill moves on.
 struct byte_reader {

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "../files/city_file.h"
-#include "../solver/tables.h"
+#include "files/city_file.h"
+#include "files/result_file.h"
+#include "solver/tables.h"
 #include "temp_folder.h"
 
 namespace {

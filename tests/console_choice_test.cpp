@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "driver/console_choice.h"
+#include "console/console_choice.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "driver/key_bytes.h"
+#include "console/key_bytes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "driver/key_event.h"
+#include "console/key_event.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "../../files/city_file.h"
-#include "../../solver/tables.h"
+#include "files/city_file.h"
+#include "solver/tables.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "files/tour_files.h"
-#include "files/tour_layout.h"
+#include "picture/tour_layout.h"
+#include "picture/tour_svg.h"
 #include "solver/tables.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // common fonts draw it, so a label kept clear by the estimate is clear on the screen too.
 // Only +, -, *, /, comparisons and square roots, all exact or correctly rounded: the same
 // picture, bit for bit, on every build.
-#include "files/tour_layout.h"
+#include "picture/tour_layout.h"
 
 #include <cmath>
 #include <cstring>

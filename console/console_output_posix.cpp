@@ -1,7 +1,7 @@
 // The console's output on POSIX systems: the GBK texts as they are where output is
 // redirected or the terminal speaks GBK, converted to UTF-8 on any other terminal.
-#include "console.h"
-#include "console_output_posix.h"
+#include "console/console.h"
+#include "console/console_output_posix.h"
 
 #include <iconv.h>
 #include <signal.h>
@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console_choice.h"
-#include "terminal_posix.h"
+#include "console/console_choice.h"
+#include "console/terminal_posix.h"
 
 namespace {
 

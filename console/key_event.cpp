@@ -1,5 +1,5 @@
 // The rule for the key that ends the wait.
-#include "key_event.h"
+#include "console/key_event.h"
 
 namespace {
 

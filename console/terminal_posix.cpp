@@ -1,6 +1,6 @@
 // The controlling terminal's primitives: its character set, its modes and their one way
 // back, reading its input, asking where the cursor is.
-#include "terminal_posix.h"
+#include "console/terminal_posix.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -18,7 +18,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "console_choice.h"
+#include "console/console_choice.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The rule for the bytes of one key.
-#include "key_bytes.h"
+#include "console/key_bytes.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The status line on a Windows console: drawn behind the start message with the console's
 // own calls (cursor position and blanking), so that every console shows it, old ones
 // included; redirected standard error shows none.
-#include "console.h"
-#include "console_windows.h"
+#include "console/console.h"
+#include "console/console_windows.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The console's output on Windows: the texts through WriteConsoleW on a console, whatever
 // its code page, and the GBK bytes where output is redirected.
-#include "console.h"
-#include "console_windows.h"
+#include "console/console.h"
+#include "console/console_windows.h"
 
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
 
-#include "console_choice.h"
+#include "console/console_choice.h"
 
 namespace {
 

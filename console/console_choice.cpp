@@ -1,5 +1,5 @@
 // The console's decisions, apart from the calls that make them happen.
-#include "console_choice.h"
+#include "console/console_choice.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,7 +1,8 @@
-// Reading "result.txt" back: the visiting order the program wrote, checked line by line.
+// The result file: written by the program, and read back, checked line by line, by the picture.
+#include "files/result_file.h"
+
 #include <cstdio>
 
-#include "files/tour_files.h"
 #include "solver/tables.h"
 
 namespace {
@@ -80,4 +81,17 @@ result_reading load_result(int32_t* order)
     if (reading.fault == result_fault::none && reading.count != city_count)
         reading.fault = result_fault::wrong_count;
     return reading;
+}
+
+bool save_result()
+{
+    std::FILE* file = std::fopen("result.txt", "w");
+    if (!file)
+        return false;
+    bool written = true;
+    for (int32_t k = 0; k < city_count; ++k)
+        written = std::fprintf(file, "%d\n", static_cast<int>(best_tour[k])) > 0 && written;
+    // A full disk shows only when the buffer goes out: at the flush, or at the close.
+    written = std::fflush(file) == 0 && !std::ferror(file) && written;
+    return std::fclose(file) == 0 && written;
 }

@@ -1,6 +1,6 @@
 // The status line on a POSIX terminal: drawn behind the start message with the terminal's
 // save-cursor and erase sequences, on standard error.
-#include "console.h"
+#include "console/console.h"
 
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console_output_posix.h"
-#include "terminal_posix.h"
+#include "console/console_output_posix.h"
+#include "console/terminal_posix.h"
 
 namespace {
 

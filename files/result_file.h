@@ -1,7 +1,12 @@
-// The files of the picture of a tour: "result.txt" read back, and "tour.svg" written.
+// The result file "result.txt": the visiting order of the best tour, written by the
+// program and read back by the picture.
 #pragma once
 
 #include <cstdint>
+
+// Writes the visiting order of best_tour to "result.txt", one index a line. False when the
+// file cannot be opened or a write to it fails.
+bool save_result();
 
 // What is wrong with "result.txt", if anything, checked against the city table.
 enum class result_fault {
@@ -25,13 +30,3 @@ struct result_reading {
 // number a line, as the program writes it, with LF or CR LF line ends; every city of the
 // city table once, city 0 first.
 result_reading load_result(int32_t* order);
-
-// Writes "tour.svg": the cities as dots labelled with their numbers, city 0 marked as the
-// start, and the tour as one closed path in the visiting order with an arrow on each
-// step, under a title with the number of cities and the length text. The view fits the
-// cities with a margin, keeps their proportions and has y growing upwards; every label
-// stands inside the picture, clear of the others, of the dots and of the arrows. Where
-// steps run along the same ground, their arrows stand beside the line and are numbered
-// in the visiting order. False when the file cannot be written; an older one then stays
-// as it was.
-bool save_picture(const int32_t* order, const char* length_text);

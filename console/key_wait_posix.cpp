@@ -1,11 +1,11 @@
 // The key wait on POSIX systems: one key read whole from the controlling terminal, in its
 // own character set, with the terminal left as it was found however the program ends.
-#include "console.h"
+#include "console/console.h"
 
 #include <cstdio>
 
-#include "key_bytes.h"
-#include "terminal_posix.h"
+#include "console/key_bytes.h"
+#include "console/terminal_posix.h"
 
 namespace {
 

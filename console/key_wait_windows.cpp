@@ -1,12 +1,12 @@
 // The key wait on Windows: one key press read from the console's own input, which keeps
 // what was already typed, with the input mode put back however the program ends.
-#include "console.h"
+#include "console/console.h"
 
 #include <windows.h>
 
 #include <cstdio>
 
-#include "key_event.h"
+#include "console/key_event.h"
 
 namespace {
 

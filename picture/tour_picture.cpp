@@ -3,14 +3,15 @@
 #include <cmath>
 #include <cstdio>
 
+#include "console/console.h"
+#include "console/console_text.h"
 #include "files/city_file.h"
-#include "files/tour_files.h"
+#include "files/result_file.h"
+#include "picture/picture_messages.h"
+#include "picture/tour_svg.h"
 #include "solver/distances.h"
 #include "solver/search.h"
 #include "solver/tables.h"
-#include "console.h"
-#include "picture_messages.h"
-#include "report.h"
 
 namespace {
 
@@ -41,19 +42,19 @@ void report_result_fault(const result_reading& result)
         console_write(TEXT_PICTURE_NO_RESULT);
         break;
     case result_fault::not_a_city:
-        report(TEXT_PICTURE_NOT_A_CITY, int(result.line));
+        console_format(TEXT_PICTURE_NOT_A_CITY, int(result.line));
         break;
     case result_fault::twice:
-        report(TEXT_PICTURE_TWICE, int(result.line), int(result.city));
+        console_format(TEXT_PICTURE_TWICE, int(result.line), int(result.city));
         break;
     case result_fault::unknown_city:
-        report(TEXT_PICTURE_UNKNOWN_CITY, int(result.line), int(result.city));
+        console_format(TEXT_PICTURE_UNKNOWN_CITY, int(result.line), int(result.city));
         break;
     case result_fault::not_from_start:
         console_write(TEXT_PICTURE_NOT_FROM_START);
         break;
     case result_fault::wrong_count:
-        report(TEXT_PICTURE_WRONG_COUNT, int(result.count), int(city_count));
+        console_format(TEXT_PICTURE_WRONG_COUNT, int(result.count), int(city_count));
         break;
     case result_fault::none:
         break;
@@ -69,7 +70,7 @@ int main()
         return 1;
     }
     if (int32_t city = first_city_not_finite(); city >= 0) {
-        report(TEXT_PICTURE_NOT_FINITE, int(city));
+        console_format(TEXT_PICTURE_NOT_FINITE, int(city));
         return 1;
     }
     int32_t order[MAX_CITIES];
@@ -94,6 +95,6 @@ int main()
         console_write(TEXT_PICTURE_NOT_WRITTEN);
         return 1;
     }
-    report(TEXT_PICTURE_WRITTEN, int(city_count), length);
+    console_format(TEXT_PICTURE_WRITTEN, int(city_count), length);
     return 0;
 }

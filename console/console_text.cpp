@@ -1,0 +1,34 @@
+// The texts both programs write the same way.
+#include "console/console_text.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "console/console.h"
+
+void console_format(const char* gbk_format, ...)
+{
+    // Wide enough for the longest fixed-notation double: 309 digits, the point and six more.
+    char text[512];
+    va_list arguments;
+    va_start(arguments, gbk_format);
+    std::vsnprintf(text, sizeof text, gbk_format, arguments);
+    va_end(arguments);
+    console_write(text);
+}
+
+double printable_length(double length)
+{
+    return std::isnan(length) ? std::fabs(length) : length;
+}
+
+void keep_message_readable(message_end end)
+{
+    if (!console_closes_at_exit())
+        return;
+    if (end == message_end::within_line)
+        console_write("\n");
+    console_write(TEXT_PRESS_ANY_KEY);
+    wait_for_key();
+}
