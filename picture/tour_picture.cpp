@@ -61,23 +61,30 @@ void report_result_fault(const result_reading& result)
     }
 }
 
+// A message that ends the run: kept on a console that closes with the program.
+int failed()
+{
+    keep_message_readable(message_end::line_end);
+    return 1;
+}
+
 }  // namespace
 
 int main()
 {
     if (!load_cities()) {
         console_write(TEXT_PICTURE_NO_CITIES);
-        return 1;
+        return failed();
     }
     if (int32_t city = first_city_not_finite(); city >= 0) {
         console_format(TEXT_PICTURE_NOT_FINITE, int(city));
-        return 1;
+        return failed();
     }
     int32_t order[MAX_CITIES];
     result_reading result = load_result(order);
     if (result.fault != result_fault::none) {
         report_result_fault(result);
-        return 1;
+        return failed();
     }
     // The search again, as the program runs it: a result.txt left from an older citys.txt
     // is not this file's shortest tour.
@@ -86,14 +93,14 @@ int main()
     search_tours(1);
     if (!is_best_tour(order)) {
         console_write(TEXT_PICTURE_NOT_THE_ANSWER);
-        return 1;
+        return failed();
     }
     // The length as the report printed it: the same value, the same conversion.
     char length[400];
     std::snprintf(length, sizeof length, "%lf", printable_length(best_length));
     if (!save_picture(order, length)) {
         console_write(TEXT_PICTURE_NOT_WRITTEN);
-        return 1;
+        return failed();
     }
     console_format(TEXT_PICTURE_WRITTEN, int(city_count), length);
     return 0;

@@ -10,8 +10,8 @@
 //                                           two records, ends it and leaves neither behind
 //   console_feeder <program> ctrl-c         the wait has Ctrl-C as a key: one ends it, status 0
 //   console_feeder <program> shared-console on a console it shares (with the feeder), the
-//                                           program's message of a missing citys.txt does not
-//                                           wait for a key
+//                                           program's message of a missing file does not wait
+//                                           for a key
 #include <windows.h>
 
 #include <cstdio>
@@ -151,7 +151,7 @@ int wmain(int argc, wchar_t** argv)
         if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0)
             return fail("the program waited on a console that stays open");
         if (exit_status(process) != 1)
-            return fail("the program did not fail for want of citys.txt");
+            return fail("the program did not fail for want of a file");
         std::printf("\nfeeder: ok\n");
         return 0;
     }

@@ -118,35 +118,51 @@ TEST(windows_console, only_a_key_press_ends_the_wait_and_waiting_input_is_kept)
     }
 }
 
-// Started by a double-click, the program has a console of its own, which closes as it
-// ends: a message waits for a key there, as the report does. On a console shared with the
-// program that started it, the message is all, as before.
+// Started by a double-click, a program has a console of its own, which closes as it ends:
+// a message that ends the run waits for a key there, as the report does. On a console
+// shared with the program that started it, the message is all, as before.
 TEST(windows_console, a_message_waits_for_a_key_where_the_console_closes_with_the_program)
 {
-    terminal_options options;
-    options.environment = CODE_PAGE_936;
-    options.city_file = "";
-    terminal_run run(options);
-    // 读取文件失败: reading the file failed, then the key prompt on a line of its own.
-    ASSERT_TRUE(run.shows(PROMPT, 60s)) << run.screen();
-    std::vector<std::string> lines = drawn(run, options);
-    ASSERT_EQ(lines.size(), 2u) << run.screen();
-    EXPECT_EQ(lines[0], READ_FAILED);
-    std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(run.still_running()) << "the message went before it could be read";
-    run.type("x");
-    int status = run.ended_with(30s);
-    ASSERT_NE(status, -1);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    struct failing_run {
+        const char* program;
+        std::string city_file;  // empty: none
+        std::string message;
+    };
+    const failing_run runs[] = {
+        {PROGRAM_PATH, "", READ_FAILED},
+        // 读取文件失败: citys.txt, and 读取文件失败: result.txt
+        {PICTURE_PATH, "", READ_FAILED + ": citys.txt"},
+        {PICTURE_PATH, "0, 0\n1, 0\n", READ_FAILED + ": result.txt"},
+    };
+    for (const auto& failing : runs) {
+        SCOPED_TRACE(failing.message);
+        terminal_options options;
+        options.program = failing.program;
+        options.environment = CODE_PAGE_936;
+        options.city_file = failing.city_file;
+        terminal_run run(options);
+        // The message, then the key prompt on a line of its own.
+        ASSERT_TRUE(run.shows(PROMPT, 60s)) << run.screen();
+        std::vector<std::string> lines = drawn(run, options);
+        ASSERT_EQ(lines.size(), 2u) << run.screen();
+        EXPECT_EQ(lines[0], failing.message);
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(run.still_running()) << "the message went before it could be read";
+        run.type("x");
+        int status = run.ended_with(30s);
+        ASSERT_NE(status, -1);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
 
-    terminal_options shared;
-    shared.program = FEEDER_PATH;
-    shared.arguments = {"Z:" PROGRAM_PATH, "shared-console"};
-    shared.environment = CODE_PAGE_437;
-    shared.city_file = "";
-    terminal_run from_a_console(shared);
-    EXPECT_TRUE(exited_normally(from_a_console.ended_with(90s))) << from_a_console.screen();
-    EXPECT_NE(shown_text(from_a_console, shared).find("feeder: ok"), std::string::npos) << from_a_console.screen();
+        terminal_options shared;
+        shared.program = FEEDER_PATH;
+        shared.arguments = {std::string("Z:") + failing.program, "shared-console"};
+        shared.environment = CODE_PAGE_437;
+        shared.city_file = failing.city_file;
+        terminal_run from_a_console(shared);
+        EXPECT_TRUE(exited_normally(from_a_console.ended_with(90s))) << from_a_console.screen();
+        EXPECT_NE(shown_text(from_a_console, shared).find("feeder: ok"), std::string::npos)
+            << from_a_console.screen();
+    }
 }
 
 TEST(windows_console, a_long_search_shows_progress_and_leaves_the_report_alone)
