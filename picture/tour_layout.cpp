@@ -279,6 +279,15 @@ bool share_ground(spot a, spot b, spot c, spot d)
     return overlap > 4 * ARROW;
 }
 
+// The smallest box round a chevron's three points, grown by some pixels all round.
+box around_chevron(spot wing_a, spot tip, spot wing_b, long double grown)
+{
+    return {std::fmin(tip.x, std::fmin(wing_a.x, wing_b.x)) - grown,
+            std::fmin(tip.y, std::fmin(wing_a.y, wing_b.y)) - grown,
+            std::fmax(tip.x, std::fmax(wing_a.x, wing_b.x)) + grown,
+            std::fmax(tip.y, std::fmax(wing_a.y, wing_b.y)) + grown};
+}
+
 struct chevron {
     spot wing_a, tip, wing_b;
     box ink;
@@ -294,10 +303,7 @@ chevron chevron_at(spot a, long double ux, long double uy, long double along, lo
     c.wing_a = {c.tip.x - ux * 2 * ARROW - rx * ARROW, c.tip.y - uy * 2 * ARROW - ry * ARROW};
     c.wing_b = {c.tip.x - ux * 2 * ARROW + rx * ARROW, c.tip.y - uy * 2 * ARROW + ry * ARROW};
     // The stroke is two pixels wide.
-    c.ink = {std::fmin(c.tip.x, std::fmin(c.wing_a.x, c.wing_b.x)) - 1,
-             std::fmin(c.tip.y, std::fmin(c.wing_a.y, c.wing_b.y)) - 1,
-             std::fmax(c.tip.x, std::fmax(c.wing_a.x, c.wing_b.x)) + 1,
-             std::fmax(c.tip.y, std::fmax(c.wing_a.y, c.wing_b.y)) + 1};
+    c.ink = around_chevron(c.wing_a, c.tip, c.wing_b, 1);
     return c;
 }
 
@@ -377,10 +383,7 @@ bool lay_out(tour_layout& view, long double margin, const int32_t* order, const 
             continue;
         // On the arrow's outer side: to the right of the way it goes.
         text_size size = measure(k + 1 < 10 ? "0" : "00", NUMBER_SIZE);
-        box ink = {std::fmin(arrow.tip.x, std::fmin(arrow.wing_a.x, arrow.wing_b.x)),
-                   std::fmin(arrow.tip.y, std::fmin(arrow.wing_a.y, arrow.wing_b.y)),
-                   std::fmax(arrow.tip.x, std::fmax(arrow.wing_a.x, arrow.wing_b.x)),
-                   std::fmax(arrow.tip.y, std::fmax(arrow.wing_a.y, arrow.wing_b.y))};
+        box ink = around_chevron(arrow.wing_a, arrow.tip, arrow.wing_b, 0);
         spot centre = middle(ink);
         long double rx = arrow.wing_b.x - arrow.wing_a.x, ry = arrow.wing_b.y - arrow.wing_a.y;
         long double apart = length_of(rx, ry);

@@ -210,10 +210,6 @@ inline typename ops::vector largest_over(const search_steps& steps, const int* a
     return largest;
 }
 
-// The sets H | 0 ... H | LANES - 1, H without low cities. The vectors do the work of the
-// cities of H as the cities before the end; the low cities as ends take the vectors' part
-// and then the steps from the other low cities, lane by lane in ascending order, as the
-// plain statement would; then the vectors do the other ends.
 // The same for two ends at once, as shortest_over_two.
 template <class ops>
 inline void largest_over_two(const search_steps& steps, const int* after, const limits<ops>* limit, int count, int v,
@@ -228,6 +224,10 @@ inline void largest_over_two(const search_steps& steps, const int* after, const 
     b = lb;
 }
 
+// The sets H | 0 ... H | LANES - 1, H without low cities. The vectors do the work of the
+// cities of H as the cities before the end; the low cities as ends take the vectors' part
+// and then the steps from the other low cities, lane by lane in ascending order, as the
+// plain statement would; then the vectors do the other ends.
 template <class ops>
 void forward_group(const search_steps& steps, uint32_t high_set)
 {

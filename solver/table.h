@@ -19,7 +19,6 @@ struct search_steps {
     double start_sum;                          // the length of the fixed prefix
     alignas(32) double from_start[ROW];        // from the prefix's last city to free city j
     alignas(32) double step[MAX_FREE][ROW];    // step[i][j]: from free city i to free city j
-    alignas(32) double step_to[MAX_FREE][ROW]; // step_to[c][v]: from free city v to free city c
     alignas(32) double to_start[ROW];          // from free city j back to city 0
 };
 

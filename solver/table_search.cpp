@@ -42,10 +42,8 @@ void fill_steps(search_steps& steps, const int32_t* free, int32_t count, double 
         steps.from_start[j] = distance[last][free[j]];
         steps.to_start[j] = distance[free[j]][0];
         for (int i = 0; i < count; ++i) {
-            if (i != j) {
+            if (i != j)
                 steps.step[i][j] = distance[free[i]][free[j]];
-                steps.step_to[j][i] = distance[free[i]][free[j]];
-            }
         }
     }
 }

@@ -25,7 +25,7 @@ const pass_kind PASS_KINDS[] = {pass_kind::scalar, pass_kind::portable, pass_kin
 
 // Every kind of passes this machine runs against a search that tries every tour.
 template <class search>
-outcome expect_every_kind_of_passes_to_match(const std::vector<city_point>& points, search exhaustive)
+void expect_every_kind_of_passes_to_match(const std::vector<city_point>& points, search exhaustive)
 {
     outcome expected = run(points, exhaustive);
     for (pass_kind kind : PASS_KINDS) {
@@ -35,7 +35,6 @@ outcome expect_every_kind_of_passes_to_match(const std::vector<city_point>& poin
         EXPECT_TRUE(got == expected) << "passes " << int(kind) << ": " << describe(got)
                                      << "\nevery tour: " << describe(expected);
     }
-    return expected;
 }
 
 TEST(table_search, gives_what_trying_every_tour_gives)
