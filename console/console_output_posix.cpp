@@ -16,9 +16,9 @@
 namespace {
 
 // Converts the texts to UTF-8 when they go to a terminal that does not speak GBK.
-iconv_t choose_converter(int descriptor)
+iconv_t converter_for(bool terminal)
 {
-    if (posix_output_form(isatty(descriptor), find_terminal_charset().name) != output_form::utf8)
+    if (posix_output_form(terminal, find_terminal_charset().name) != output_form::utf8)
         return iconv_t(-1);
     return iconv_open("UTF-8", "GBK");
 }
@@ -28,39 +28,54 @@ iconv_t choose_converter(int descriptor)
 iconv_t prepare_output()
 {
     signal(SIGPIPE, SIG_IGN);
-    return choose_converter(STDOUT_FILENO);
+    return converter_for(isatty(STDOUT_FILENO));
 }
 
-void write_bytes(std::FILE* stream, const char* bytes, std::size_t size)
+// A text as it goes out through a converter: the GBK bytes themselves where there is none,
+// or where the text cannot be converted.
+struct converted_text {
+    char utf8[2048];
+    const char* bytes;
+    std::size_t size;
+};
+
+void convert(iconv_t converter, const char* gbk_text, converted_text& out)
 {
-    std::fwrite(bytes, 1, size, stream);
-    std::fflush(stream);
+    out.bytes = gbk_text;
+    out.size = std::strlen(gbk_text);
+    if (converter == iconv_t(-1))
+        return;
+    char* in = const_cast<char*>(gbk_text);
+    std::size_t in_left = out.size;
+    char* to = out.utf8;
+    std::size_t out_left = sizeof out.utf8;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(converter, &in, &in_left, &to, &out_left) != std::size_t(-1)) {
+        out.bytes = out.utf8;
+        out.size = std::size_t(to - out.utf8);
+    }
 }
 
 }  // namespace
 
 void write_converted(std::FILE* stream, const char* gbk_text)
 {
-    // Each stream in the encoding of where it goes: the status line and the error may stand
-    // on a terminal while the report goes to a file.
+    // Each stream in the encoding of where it goes: the error may stand on a terminal while
+    // the report goes to a file.
     static iconv_t to_output = prepare_output();
-    static iconv_t to_error = choose_converter(STDERR_FILENO);
-    iconv_t converter = stream == stdout ? to_output : to_error;
-    std::size_t size = std::strlen(gbk_text);
-    if (converter == iconv_t(-1)) {
-        write_bytes(stream, gbk_text, size);
-        return;
-    }
-    char utf8[2048];
-    char* in = const_cast<char*>(gbk_text);
-    std::size_t in_left = size;
-    char* out = utf8;
-    std::size_t out_left = sizeof utf8;
-    iconv(converter, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(converter, &in, &in_left, &out, &out_left) == std::size_t(-1))
-        write_bytes(stream, gbk_text, size);
-    else
-        write_bytes(stream, utf8, std::size_t(out - utf8));
+    static iconv_t to_error = converter_for(isatty(STDERR_FILENO));
+    static converted_text text;
+    convert(stream == stdout ? to_output : to_error, gbk_text, text);
+    std::fwrite(text.bytes, 1, text.size, stream);
+    std::fflush(stream);
+}
+
+void show_on_terminal(const char* gbk_text)
+{
+    static iconv_t to_terminal = converter_for(true);
+    static converted_text text;
+    convert(to_terminal, gbk_text, text);
+    terminal_write(text.bytes, text.size);
 }
 
 void console_write(const char* gbk_text)

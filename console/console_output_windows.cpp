@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <cwchar>
 
 #include "console/console_choice.h"
 
@@ -13,28 +12,13 @@ namespace {
 
 constexpr UINT GBK_CODE_PAGE = 936;
 
-console_line report_line;
-
-void remember_line(HANDLE console, const wchar_t* text, int length)
-{
-    CONSOLE_SCREEN_BUFFER_INFO screen;
-    report_line.known = GetConsoleScreenBufferInfo(console, &screen) && wmemchr(text, L'\n', length) == nullptr;
-    if (!report_line.known)
-        return;
-    report_line.start = screen.dwCursorPosition;
-    wmemcpy(report_line.text, text, length);
-    report_line.length = length;
-}
-
-void write_to(DWORD which, std::FILE* stream, const char* gbk_text, bool remember)
+void write_to(DWORD which, std::FILE* stream, const char* gbk_text)
 {
     HANDLE output = GetStdHandle(which);
     if (windows_output_form(is_console(output)) == output_form::unicode_console) {
         wchar_t text[WIDE_TEXT];
         int length = to_wide(gbk_text, text);
         std::fflush(stdout);
-        if (remember)
-            remember_line(output, text, length);
         if (write_wide(output, text, length))
             return;
     }
@@ -61,19 +45,14 @@ bool write_wide(HANDLE console, const wchar_t* text, int length)
     return length > 0 && WriteConsoleW(console, text, DWORD(length), &written, nullptr);
 }
 
-const console_line& last_report_line()
-{
-    return report_line;
-}
-
 void console_write(const char* gbk_text)
 {
-    write_to(STD_OUTPUT_HANDLE, stdout, gbk_text, true);
+    write_to(STD_OUTPUT_HANDLE, stdout, gbk_text);
 }
 
 void console_write_error(const char* gbk_text)
 {
-    write_to(STD_ERROR_HANDLE, stderr, gbk_text, false);
+    write_to(STD_ERROR_HANDLE, stderr, gbk_text);
 }
 
 bool console_closes_at_exit()

@@ -29,6 +29,5 @@ void keep_message_readable(message_end end)
         return;
     if (end == message_end::within_line)
         console_write("\n");
-    console_write(TEXT_PRESS_ANY_KEY);
-    wait_for_key();
+    wait_for_key(TEXT_PRESS_ANY_KEY);
 }

@@ -1,5 +1,4 @@
-// What the Windows console's output and its status line share: the console's Unicode
-// interface, and the line the report wrote last, behind which the status line stands.
+// What the Windows console's output and its key wait share: the console's Unicode interface.
 #pragma once
 
 #include <windows.h>
@@ -14,13 +13,3 @@ int to_wide(const char* gbk_text, wchar_t* text);
 
 // Through the console's Unicode interface, which shows the text whatever its code page.
 bool write_wide(HANDLE console, const wchar_t* text, int length);
-
-// The last text the report wrote to the console and where it began, while it is the line
-// the cursor stands on.
-struct console_line {
-    bool known = false;
-    COORD start = {0, 0};
-    wchar_t text[WIDE_TEXT];
-    int length = 0;
-};
-const console_line& last_report_line();

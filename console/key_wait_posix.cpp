@@ -2,8 +2,9 @@
 // own character set, with the terminal left as it was found however the program ends.
 #include "console/console.h"
 
-#include <cstdio>
+#include <unistd.h>
 
+#include "console/console_output_posix.h"
 #include "console/key_bytes.h"
 #include "console/terminal_posix.h"
 
@@ -18,22 +19,16 @@ constexpr int ESCAPE_GRACE = 20;
 
 }  // namespace
 
-void keep_typed_keys()
+void wait_for_key(const char* gbk_prompt)
 {
-    // Keys typed during the search wait, unechoed, for the key wait: an Enter would move the
-    // report down the screen, and the status line with it. A search started in the
-    // background leaves the terminal to the foreground: setting its mode would stop it.
-    if (terminal_open() && terminal_in_foreground())
-        terminal_set_mode(terminal_mode::quiet);
-}
-
-void wait_for_key()
-{
-    std::fflush(stdout);
+    console_write(gbk_prompt);
     // The key is read in the terminal's own character set, also when output is redirected.
     find_terminal_charset();
     if (!terminal_open())
         return;
+    // Output that goes to a file or a pipe would leave the user before a silent terminal.
+    if (!terminal_is(STDOUT_FILENO))
+        show_on_terminal(gbk_prompt);
     terminal_set_mode(terminal_mode::key);
 
     unsigned char bytes[32];

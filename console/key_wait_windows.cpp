@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "console/console_windows.h"
 #include "console/key_event.h"
 
 namespace {
@@ -52,16 +53,26 @@ void read_second_half()
     }
 }
 
-}  // namespace
-
-void keep_typed_keys()
+// Output that goes to a file or a pipe would leave the user before a silent console: the
+// prompt goes to the console itself too.
+void show_on_console(const char* gbk_prompt)
 {
-    // The console keeps typed keys unechoed in its input until a program reads them.
+    if (is_console(GetStdHandle(STD_OUTPUT_HANDLE)))
+        return;
+    HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr);
+    if (console == INVALID_HANDLE_VALUE)
+        return;
+    wchar_t text[WIDE_TEXT];
+    write_wide(console, text, to_wide(gbk_prompt, text));
+    CloseHandle(console);
 }
 
-void wait_for_key()
+}  // namespace
+
+void wait_for_key(const char* gbk_prompt)
 {
-    std::fflush(stdout);
+    console_write(gbk_prompt);
     console_input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, 0, nullptr);
     if (console_input == INVALID_HANDLE_VALUE)
@@ -70,6 +81,7 @@ void wait_for_key()
         CloseHandle(console_input);
         return;
     }
+    show_on_console(gbk_prompt);
     SetConsoleCtrlHandler(on_console_event, TRUE);
     // No echo, no Enter, and Ctrl-C a key like any other. Input already waiting is kept.
     DWORD mode = saved_mode & ~(ENABLE_ECHO_INPUT | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT);

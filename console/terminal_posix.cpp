@@ -1,12 +1,11 @@
 // The controlling terminal's primitives: its character set, its modes and their one way
-// back, reading its input, asking where the cursor is.
+// back, reading its input and writing to it.
 #include "console/terminal_posix.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -27,15 +26,10 @@ struct terminal_state {
     int descriptor = -1;
     termios saved;
     volatile sig_atomic_t mode = int(terminal_mode::saved);
-    volatile sig_atomic_t resized = 0;
-    // Input read while asking for the cursor that was no answer: keys, read again first.
-    unsigned char early[16];
-    std::size_t early_count = 0;
-    std::size_t early_next = 0;
 };
 terminal_state terminal;
 
-// The flags each mode clears:
+// The flags the key mode clears:
 //   ECHO    typed keys are not shown
 //   ICANON  no line mode: each key can be read at once
 //   ISIG    Ctrl-C, Ctrl-\ and Ctrl-Z are keys, not signals
@@ -43,8 +37,6 @@ terminal_state terminal;
 termios settings_for(terminal_mode mode)
 {
     termios settings = terminal.saved;
-    if (mode == terminal_mode::quiet)
-        settings.c_lflag &= ~tcflag_t(ECHO);
     if (mode == terminal_mode::key) {
         settings.c_lflag &= ~tcflag_t(ECHO | ICANON | ISIG | IEXTEN);
         settings.c_cc[VMIN] = 1;
@@ -53,66 +45,97 @@ termios settings_for(terminal_mode mode)
     return settings;
 }
 
-// Safe in a signal handler: tcsetattr is async-signal-safe, and the settings are made on
-// the stack from the saved ones.
+// Only the foreground may set the terminal's modes; from the background the system would
+// stop the program for trying. Safe in a signal handler, as everything below that a handler
+// calls: tcgetpgrp and tcsetattr are async-signal-safe, and the settings are made on the
+// stack from the saved ones.
+bool in_foreground()
+{
+    return tcgetpgrp(terminal.descriptor) == getpgrp();
+}
+
 void apply(terminal_mode mode)
 {
     termios settings = settings_for(mode);
     tcsetattr(terminal.descriptor, TCSANOW, &settings);
 }
 
+// The one way back to the settings the program found; safe to run twice.
 void restore_terminal()
 {
-    if (terminal.mode != int(terminal_mode::saved))
+    if (terminal.mode != int(terminal_mode::saved) && in_foreground())
         tcsetattr(terminal.descriptor, TCSANOW, &terminal.saved);
 }
 
 const int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
-// Restore, then let the signal do what it would have done.
-void restore_and_reraise(int signal_number)
-{
-    restore_terminal();
-    signal(signal_number, SIG_DFL);
-    raise(signal_number);
-}
-
-// Stopped: the shell gets the terminal as it was; continued: the mode is set again.
-void on_stop(int)
-{
-    int saved_errno = errno;
-    restore_terminal();
-    signal(SIGTSTP, SIG_DFL);
-    raise(SIGTSTP);
-    signal(SIGTSTP, on_stop);
-    errno = saved_errno;
-}
-
-void on_continue(int)
-{
-    int saved_errno = errno;
-    if (terminal.mode != int(terminal_mode::saved))
-        apply(terminal_mode(int(terminal.mode)));
-    errno = saved_errno;
-}
-
-void on_resize(int)
-{
-    terminal.resized = 1;
-}
-
-void handle(int signal_number, void (*handler)(int))
+void set_handler(int signal_number, void (*handler)(int))
 {
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
+    sigaction(signal_number, &action, nullptr);
+}
+
+// The signal's own action again, let through at once: it is blocked while its handler
+// runs, and raised while blocked it would only wait for the handler to return.
+void raise_as_if_unhandled(int signal_number)
+{
+    set_handler(signal_number, SIG_DFL);
+    sigset_t just_this;
+    sigemptyset(&just_this);
+    sigaddset(&just_this, signal_number);
+    sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+    raise(signal_number);
+}
+
+// Restore, then let the signal do what it would have done: end the program.
+void restore_and_reraise(int signal_number)
+{
+    restore_terminal();
+    raise_as_if_unhandled(signal_number);
+}
+
+// The mode the program had set, where it is in the foreground; a program in the background
+// leaves the terminal alone.
+void reapply_mode()
+{
+    if (terminal.mode != int(terminal_mode::saved) && in_foreground())
+        apply(terminal_mode(int(terminal.mode)));
+}
+
+// Stopped: the shell gets the terminal as the program found it. The stop is taken by the
+// time raise returns, so none is left pending when the handler goes back in its place; then
+// the mode comes back, also where the system discarded the stop (a process group with no
+// shell to return to).
+void on_stop(int signal_number)
+{
+    int saved_errno = errno;
+    restore_terminal();
+    raise_as_if_unhandled(signal_number);
+    set_handler(signal_number, on_stop);
+    reapply_mode();
+    errno = saved_errno;
+}
+
+// Continued, by fg or after any stop.
+void on_continue(int)
+{
+    int saved_errno = errno;
+    reapply_mode();
+    errno = saved_errno;
+}
+
+// A handler in place of the signal's action, unless the user chose to ignore it (nohup,
+// for one): it stays ignored.
+void handle(int signal_number, void (*handler)(int))
+{
     struct sigaction previous;
     sigaction(signal_number, nullptr, &previous);
-    // A signal the user chose to ignore (nohup, for one) stays ignored.
     if (previous.sa_handler != SIG_IGN)
-        sigaction(signal_number, &action, nullptr);
+        set_handler(signal_number, handler);
 }
 
 int read_now(int timeout)
@@ -194,13 +217,14 @@ bool terminal_open()
         handle(signal_number, restore_and_reraise);
     handle(SIGTSTP, on_stop);
     handle(SIGCONT, on_continue);
-    handle(SIGWINCH, on_resize);
     return true;
 }
 
-bool terminal_in_foreground()
+bool terminal_is(int descriptor)
 {
-    return terminal.descriptor >= 0 && tcgetpgrp(terminal.descriptor) == getpgrp();
+    // /dev/tty stands for the controlling terminal by a device number of its own, so the
+    // numbers cannot tell; but only the controlling terminal tells its foreground.
+    return terminal.descriptor >= 0 && isatty(descriptor) && tcgetpgrp(descriptor) != -1;
 }
 
 void terminal_set_mode(terminal_mode mode)
@@ -216,15 +240,11 @@ void terminal_set_mode(terminal_mode mode)
 
 int terminal_read_byte(int timeout)
 {
-    if (terminal.early_next < terminal.early_count)
-        return terminal.early[terminal.early_next++];
     return read_now(timeout);
 }
 
 int terminal_read_byte_in_time(int timeout)
 {
-    if (terminal.early_next < terminal.early_count)
-        return terminal.early[terminal.early_next++];
     pollfd waiting = {terminal.descriptor, POLLIN, 0};
     if (poll(&waiting, 1, 0) > 0)
         return read_now(0);
@@ -238,51 +258,15 @@ int terminal_read_byte_in_time(int timeout)
     return read_now(0);
 }
 
-int terminal_cursor_column()
+void terminal_write(const char* bytes, std::size_t size)
 {
-    int waiting = 0;
-    if (terminal.descriptor < 0 || ioctl(terminal.descriptor, FIONREAD, &waiting) != 0 || waiting > 0)
-        return -1;
-    // The answer comes as input, ESC [ row ; column R, and needs no Enter to be read.
-    terminal_mode before = terminal_mode(int(terminal.mode));
-    termios asking = settings_for(terminal_mode::key);
-    asking.c_lflag |= terminal.saved.c_lflag & ISIG;
-    tcsetattr(terminal.descriptor, TCSANOW, &asking);
-    static const char QUESTION[] = "\x1b[6n";
-    ssize_t written;
-    do
-        written = write(terminal.descriptor, QUESTION, sizeof QUESTION - 1);
-    while (written < 0 && errno == EINTR);
-
-    char answer[32];
-    std::size_t length = 0;
-    int column = -1;
-    for (int byte; column < 0 && (byte = read_now(100)) >= 0;) {
-        if (length == 0 && byte != 0x1B) {
-            // A key typed just now: kept for the key wait.
-            if (terminal.early_count < sizeof terminal.early)
-                terminal.early[terminal.early_count++] = static_cast<unsigned char>(byte);
+    while (terminal.descriptor >= 0 && size > 0) {
+        ssize_t written = write(terminal.descriptor, bytes, size);
+        if (written < 0 && errno == EINTR)
             continue;
-        }
-        answer[length++] = char(byte);
-        int row = 0, at = 0;
-        if (byte == 'R') {
-            answer[length] = '\0';
-            if (std::sscanf(answer, "\x1b[%d;%dR", &row, &at) == 2 && at >= 1)
-                column = at - 1;
-            break;
-        }
-        if (length + 1 >= sizeof answer)
-            break;
+        if (written <= 0)
+            return;
+        bytes += written;
+        size -= std::size_t(written);
     }
-    terminal_set_mode(before);
-    return column;
-}
-
-bool terminal_resized()
-{
-    if (!terminal.resized)
-        return false;
-    terminal.resized = 0;
-    return true;
 }

@@ -1,6 +1,6 @@
 // The controlling terminal on POSIX systems, as a few primitives over one saved state: its
-// character set, its modes (put back however the program ends), and its input, one byte
-// at a time. The key wait and the status line are built from these.
+// character set, its modes (put back however the program ends, and around a stop), its
+// input one byte at a time, and output straight to it. The key wait is built from these.
 #pragma once
 
 #include <cstddef>
@@ -21,18 +21,19 @@ bool terminal_character_incomplete(const unsigned char* bytes, std::size_t count
 // signals that end a program, and before the program stops. False when there is none.
 bool terminal_open();
 
-// Whether the program runs in the terminal's foreground, where it may set its modes.
-bool terminal_in_foreground();
+// Whether a descriptor is the controlling terminal itself, not a file, a pipe or another
+// terminal.
+bool terminal_is(int descriptor);
 
 // The modes the program sets, each from the saved settings.
 enum class terminal_mode {
     saved,  // as the program found it
-    quiet,  // no echo, so that keys typed during the search keep the screen as it is
     key,    // no echo, no line mode, Ctrl-C a key like any other: the key wait
 };
 
-// Sets a mode, TCSANOW so that what was typed stays; it comes back after the program is
-// stopped and continued (the shell puts its own modes on the terminal meanwhile).
+// Sets a mode, TCSANOW so that what was typed stays. From the background the system stops
+// the program first, until it is in the foreground again. The mode comes back after the
+// program is stopped and continued (the shell puts its own modes on the terminal meanwhile).
 void terminal_set_mode(terminal_mode mode);
 
 // One byte of input, or -1 when none came within the timeout in milliseconds (-1: for
@@ -44,9 +45,5 @@ int terminal_read_byte(int timeout);
 // byte came (a busy machine) cannot tell when it came, and leaves it unread.
 int terminal_read_byte_in_time(int timeout);
 
-// The column the cursor stands in, counted from 0, as the terminal reports it; -1 when it
-// does not answer at once, or keys wait to be read (asking would mix the answer in them).
-int terminal_cursor_column();
-
-// True once since the last call when the terminal's window has changed its size.
-bool terminal_resized();
+// Writes bytes to the terminal as they are; a write that fails is passed over.
+void terminal_write(const char* bytes, std::size_t size);

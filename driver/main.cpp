@@ -5,7 +5,6 @@
 #include "console/console.h"
 #include "console/console_text.h"
 #include "driver/messages.h"
-#include "driver/progress.h"
 #include "driver/report.h"
 #include "files/city_file.h"
 #include "files/result_file.h"
@@ -14,6 +13,7 @@
 
 int main()
 {
+    fill_closed_standard_streams();
     if (!load_cities()) {
         console_write(TEXT_READ_FAILED);
         keep_message_readable(message_end::within_line);
@@ -21,19 +21,15 @@ int main()
     }
     std::time_t start = std::time(nullptr);
     console_write(TEXT_START);
-    keep_typed_keys();
     build_distances();
     start_search();
-    start_progress();
     search_tours(1);
     std::time_t end = std::time(nullptr);
-    end_progress();
     report_elapsed(std::difftime(end, start));
     report_best_tour();
     bool saved = save_result();
     if (!saved)
         console_write_error(TEXT_RESULT_NOT_WRITTEN);
-    console_write(TEXT_PRESS_ANY_KEY);
-    wait_for_key();
+    wait_for_key(TEXT_PRESS_ANY_KEY);
     return saved ? 0 : 2;
 }

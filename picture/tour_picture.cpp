@@ -72,6 +72,7 @@ int failed()
 
 int main()
 {
+    fill_closed_standard_streams();
     if (!load_cities()) {
         console_write(TEXT_PICTURE_NO_CITIES);
         return failed();

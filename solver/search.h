@@ -13,8 +13,3 @@ void start_search();
 // where lengths are not numbers, the tour that trying every tour in that order keeps. With
 // no free city it changes nothing. Afterwards tour holds the last tour in that order.
 void search_tours(int32_t depth);
-
-// Told now and then during a long search how much of its work is done, out of how much in
-// all. Unset, the search tells no one; it never prints itself.
-using progress_hook = void (*)(uint64_t work_done, uint64_t work_total);
-extern progress_hook search_progress;

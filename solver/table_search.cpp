@@ -14,7 +14,6 @@
 #include "solver/tables.h"
 
 alignas(64) double table[MAX_FREE][TABLE_COLUMNS];
-progress_hook search_progress;
 
 namespace {
 
@@ -24,9 +23,6 @@ constexpr double INF = __builtin_inf();
 // takes a third less from 18 cities on, as long at 17, and longer below, where clearing
 // whole pages of 2 MiB costs more than the page faults of the few rows a search uses.
 constexpr int LARGE_PAGE_CITIES = 16;
-
-// The passes tell the progress hook after each range of this many sets.
-constexpr uint32_t PROGRESS_SETS = 1u << 12;
 
 uint32_t bit(int city)
 {
@@ -48,25 +44,12 @@ void fill_steps(search_steps& steps, const int32_t* free, int32_t count, double 
     }
 }
 
-void tell_progress(uint64_t done, uint64_t total)
-{
-    if (search_progress)
-        search_progress(done, total);
-}
-
 // The first shortest tour in lexicographic order, as positions among the free cities.
 void find_first_shortest(const search_steps& steps, table_passes passes, int32_t* order)
 {
     const int count = steps.free_count;
     const uint32_t all = bit(count) - 1;
-    const uint32_t sets = bit(count);
-    const uint64_t work = 2 * uint64_t(sets);
-
-    for (uint32_t from = 0; from < sets; from += PROGRESS_SETS) {
-        uint32_t to = std::min(sets, from + PROGRESS_SETS);
-        passes.forward(steps, from, to);
-        tell_progress(to, work);
-    }
+    passes.forward(steps, 0, bit(count));
 
     double shortest = INF;
     for (int j = 0; j < count; ++j) {
@@ -77,7 +60,6 @@ void find_first_shortest(const search_steps& steps, table_passes passes, int32_t
         // Every tour is infinitely long: the first one tried stays.
         for (int place = 0; place < count; ++place)
             order[place] = place;
-        tell_progress(work, work);
         return;
     }
     for (int v = 0; v < count; ++v) {
@@ -85,13 +67,7 @@ void find_first_shortest(const search_steps& steps, table_passes passes, int32_t
         double limit = limit_before_step(shortest, steps.to_start[v]);
         entry = limit >= entry ? limit : -INF;
     }
-    for (uint32_t high = all; high > 1;) {
-        uint32_t low = high > PROGRESS_SETS ? high - PROGRESS_SETS : 1;
-        passes.backward(steps, high, low);
-        high = low;
-        tell_progress(sets + (all - high), work);
-    }
-    tell_progress(work, work);
+    passes.backward(steps, all, 1);
 
     // Place by place the smallest city whose step keeps the sum within the limit of the
     // state it leads to: a shortest tour still follows, and no earlier one does.
