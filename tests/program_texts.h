@@ -26,8 +26,6 @@ const std::string PROMPT = "\xb0\xb4\xc8\xce\xd2\xe2\xbc\xfc\xbc\xcc\xd0\xf8..."
 const std::string READ_FAILED = "\xb6\xc1\xc8\xa1\xce\xc4\xbc\xfe\xca\xa7\xb0\xdc";
 // 无法写入结果文件 result.txt\n: the result file cannot be written
 const std::string RESULT_NOT_WRITTEN = "\xce\xde\xb7\xa8\xd0\xb4\xc8\xeb\xbd\xe1\xb9\xfb\xce\xc4\xbc\xfe result.txt\n";
-// 已完成: done, in the status line
-const std::string DONE = "\xd2\xd1\xcd\xea\xb3\xc9";
 
 }  // namespace gbk
 
@@ -49,9 +47,39 @@ const std::string ORDER = "\xe6\x9c\x80\xe4\xbd\xb3\xe8\xae\xbf\xe9\x97\xae\xe5\
 const std::string PROMPT = "\xe6\x8c\x89\xe4\xbb\xbb\xe6\x84\x8f\xe9\x94\xae\xe7\xbb\xa7\xe7\xbb\xad...";
 // 读取文件失败
 const std::string READ_FAILED = "\xe8\xaf\xbb\xe5\x8f\x96\xe6\x96\x87\xe4\xbb\xb6\xe5\xa4\xb1\xe8\xb4\xa5";
-// " 已完成 ": done, as the status line begins
-const std::string DONE = " \xe5\xb7\xb2\xe5\xae\x8c\xe6\x88\x90 ";
-// ",预计还需 ": about so much to go
-const std::string TO_GO = ",\xe9\xa2\x84\xe8\xae\xa1\xe8\xbf\x98\xe9\x9c\x80 ";
 
 }  // namespace utf8
+
+// The report of a run as the program writes it, "\n" line ends and all: the start message,
+// the timing line, the length, the heading, one line a city (order as "00\n01\n..."), the
+// key prompt. In GBK, with the timing line as the program words it (UNDER_ONE_SECOND...).
+inline std::string gbk_report(const std::string& elapsed, const std::string& length, const std::string& order)
+{
+    return gbk::START + elapsed + gbk::LENGTH + length + "\n" + gbk::ORDER + order + gbk::PROMPT;
+}
+
+// The same in UTF-8, for a run within a second or one that crossed a second boundary.
+inline std::string utf8_report(bool one_second, const std::string& length, const std::string& order)
+{
+    return utf8::START + "\n" + (one_second ? utf8::ONE_SECOND : utf8::UNDER_ONE_SECOND) + "\n\n" + utf8::LENGTH +
+           length + "\n" + utf8::ORDER + "\n" + order + utf8::PROMPT;
+}
+
+// A text with each line end as CR LF: as a terminal receives it, whose output processing
+// turns LF into CR LF, and as a Windows program writes it in text mode.
+inline std::string with_crlf(const std::string& text)
+{
+    std::string received;
+    for (char c : text)
+        received += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return received;
+}
+
+// Of the report of a run within one second and that of a run that crossed a second
+// boundary, the one the output is; the first where it is neither, for a test to show how
+// the output differs from it.
+inline const std::string& either_second(const std::string& output, const std::string& under_one,
+                                        const std::string& one_second)
+{
+    return output == one_second ? one_second : under_one;
+}

@@ -16,7 +16,7 @@ using namespace gbk;
 
 std::string report(const std::string& elapsed, const std::string& length, const std::string& order)
 {
-    return with_line_ends(START + elapsed + LENGTH + length + "\n" + ORDER + order + PROMPT);
+    return with_line_ends(gbk_report(elapsed, length, order));
 }
 
 // The start value 1e200 in fixed notation: the exact value of the double, just below 10^200.
@@ -104,9 +104,8 @@ TEST(program, reports_each_city_file_byte_for_byte)
         if (std::string(c.gap) != "0")
             continue;
         program_result run = run_program(folder, {"arguments", "are", "ignored"});
-        if (run.output != report(c.elapsed, c.length, c.order)) {
-            EXPECT_EQ(run.output, report(ONE_SECOND, c.length, c.order));
-        }
+        EXPECT_EQ(run.output, either_second(run.output, report(c.elapsed, c.length, c.order),
+                                            report(ONE_SECOND, c.length, c.order)));
 #endif
         EXPECT_EQ(run.exit_code, 0);
         EXPECT_EQ(run.errors, "");
@@ -160,10 +159,8 @@ TEST(program, a_result_file_that_cannot_be_written_is_said_and_fails_the_run)
         folder.write("citys.txt", "0, 0\n3, 0\n0, 4\n");
         c.make(folder.path() / "result.txt");
         program_result run = run_program(folder);
-        std::string under_one = report(UNDER_ONE_SECOND, "12.000000", "00\n01\n02\n");
-        if (run.output != under_one) {
-            EXPECT_EQ(run.output, report(ONE_SECOND, "12.000000", "00\n01\n02\n"));
-        }
+        EXPECT_EQ(run.output, either_second(run.output, report(UNDER_ONE_SECOND, "12.000000", "00\n01\n02\n"),
+                                            report(ONE_SECOND, "12.000000", "00\n01\n02\n")));
         EXPECT_EQ(run.errors, with_line_ends(RESULT_NOT_WRITTEN));
         EXPECT_EQ(run.exit_code, 2);
     }

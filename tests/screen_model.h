@@ -1,9 +1,7 @@
 // What a terminal shows for the bytes a program writes: UTF-8 text (a Chinese character
 // two columns wide), CR, LF and backspace, lines that wrap and a screen that scrolls, and
-// the few control sequences that the program and wine's console use. A sequence outside
-// those is an error, and every sequence met is kept, so a test can say which may appear.
-// Fed a piece at a time, it also counts the questions for the cursor's place, which a
-// terminal answers.
+// the few control sequences that wine's console uses. A sequence outside those is an
+// error, and every sequence met is kept, so a test can say which may appear.
 #pragma once
 
 #include <set>
@@ -12,12 +10,7 @@
 
 class screen_model {
 public:
-    // A screen of so many columns and rows; the cursor starts on the last row when the
-    // terminal has been in use, as a shell's prompt at the bottom of the window would.
-    screen_model(int columns, int rows, bool start_at_bottom = false)
-        : columns_(columns), rows_(rows), cells_(rows), row_(start_at_bottom ? rows - 1 : 0)
-    {
-    }
+    screen_model(int columns, int rows) : columns_(columns), rows_(rows), cells_(rows) {}
 
     // False at a control sequence the model does not know; unknown() says which.
     bool draw(const std::string& bytes)
@@ -52,41 +45,8 @@ public:
         return true;
     }
 
-    // The same for the bytes as they come, a sequence or character cut off at the end kept
-    // for the next piece.
-    bool feed(const std::string& bytes)
-    {
-        std::string all = pending_ + bytes;
-        std::size_t whole = complete_prefix(all);
-        pending_ = all.substr(whole);
-        return draw(all.substr(0, whole));
-    }
-
-    // The window narrowed or widened: what is on the screen stays as it is, and the text from
-    // now on wraps at the new width.
-    void resize(int columns)
-    {
-        columns_ = columns;
-        if (column_ >= columns_)
-            column_ = columns_ - 1;
-    }
-
-    // How many times the program asked where the cursor is since the last call.
-    int take_cursor_questions()
-    {
-        int asked = cursor_questions_;
-        cursor_questions_ = 0;
-        return asked;
-    }
-
-    // The answer a terminal gives: ESC [ row ; column R, counted from 1.
-    std::string cursor_answer() const
-    {
-        return "\x1b[" + std::to_string(row_ + 1) + ";" + std::to_string(column_ + 1) + "R";
-    }
-
     // Every line, those scrolled off the top first, without trailing blanks; the empty
-    // rows at the bottom (and, for a screen in use, at the top) left out.
+    // rows at the top and at the bottom left out.
     std::vector<std::string> lines() const
     {
         std::vector<std::string> shown = scrolled_off_;
@@ -110,27 +70,6 @@ public:
     const std::set<std::string>& sequences() const { return sequences_; }
 
 private:
-    // The bytes up to the last sequence or character that is not cut off.
-    static std::size_t complete_prefix(const std::string& bytes)
-    {
-        std::size_t k = 0;
-        while (k < bytes.size()) {
-            unsigned char c = bytes[k];
-            std::size_t length = 1;
-            if (c == 0x1B) {
-                length = sequence_length(bytes, k);
-                if (length == 0)
-                    return k;
-            } else if (c >= 0xC0) {
-                length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-                if (k + length > bytes.size())
-                    return k;
-            }
-            k += length;
-        }
-        return k;
-    }
-
     // The length of the escape sequence at k, or 0 when it is not one the model parses.
     static std::size_t sequence_length(const std::string& bytes, std::size_t k)
     {
@@ -164,10 +103,6 @@ private:
         char final = sequence.back();
         if (parameters == "?25" && (final == 'l' || final == 'h'))
             return true;  // hide or show the cursor
-        if (parameters == "6" && final == 'n') {
-            ++cursor_questions_;  // where is the cursor?
-            return true;
-        }
         int first = 1, second = 1;
         if (!numbers(parameters, first, second))
             return false;
@@ -276,6 +211,4 @@ private:
     int saved_column_ = 0;
     std::string unknown_;
     std::set<std::string> sequences_;
-    std::string pending_;
-    int cursor_questions_ = 0;
 };

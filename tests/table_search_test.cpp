@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
+
 #include "city_kinds.h"
 #include "reference_search.h"
 #include "search_outcome.h"
@@ -23,6 +27,24 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 
 const pass_kind PASS_KINDS[] = {pass_kind::scalar, pass_kind::portable, pass_kind::avx2};
 
+// Whether AVX2 can run here, asked of the processor itself: the instructions (leaf 7), and
+// the system's saving of the 256-bit registers they work in (AVX, OSXSAVE and XGETBV).
+bool processor_runs_avx2()
+{
+#if defined(__x86_64__)
+    unsigned a, b, c, d;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX))
+        return false;
+    unsigned low, high;
+    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    if ((low & 6) != 6)
+        return false;
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX2);
+#else
+    return false;
+#endif
+}
+
 // Every kind of passes this machine runs against a search that tries every tour.
 template <class search>
 void expect_every_kind_of_passes_to_match(const std::vector<city_point>& points, search exhaustive)
@@ -35,6 +57,14 @@ void expect_every_kind_of_passes_to_match(const std::vector<city_point>& points,
         EXPECT_TRUE(got == expected) << "passes " << int(kind) << ": " << describe(got)
                                      << "\nevery tour: " << describe(expected);
     }
+}
+
+// On a processor with AVX but not AVX2 the AVX2 passes would end the program with an illegal
+// instruction; the test command runs this test on such a processor, under an emulator.
+TEST(table_search, takes_the_avx2_passes_exactly_where_the_processor_runs_them)
+{
+    EXPECT_EQ(passes_available(pass_kind::avx2), processor_runs_avx2());
+    EXPECT_EQ(best_passes() == pass_kind::avx2, processor_runs_avx2());
 }
 
 TEST(table_search, gives_what_trying_every_tour_gives)

@@ -20,11 +20,8 @@ const std::string SAME_SECOND[] = {FAKE_CLOCK_PRELOAD, "FAKE_CLOCK_GAP=0",
 
 // The report of the unit square as a terminal receives it, each line end as CR LF: in GBK,
 // and the same in UTF-8.
-const std::string GBK_REPORT = gbk::START + "\r\n" + gbk::UNDER_ONE_SECOND.substr(1, gbk::UNDER_ONE_SECOND.size() - 2) +
-                               "\r\n\r\n" + gbk::LENGTH.substr(1) + "4.000000\r\n" +
-                               gbk::ORDER.substr(0, gbk::ORDER.size() - 1) + "\r\n00\r\n01\r\n03\r\n02\r\n" + gbk::PROMPT;
-const std::string UTF8_REPORT = utf8::START + "\r\n" + utf8::UNDER_ONE_SECOND + "\r\n\r\n" + utf8::LENGTH +
-                                "4.000000\r\n" + utf8::ORDER + "\r\n00\r\n01\r\n03\r\n02\r\n" + utf8::PROMPT;
+const std::string GBK_REPORT = with_crlf(gbk_report(gbk::UNDER_ONE_SECOND, "4.000000", "00\n01\n03\n02\n"));
+const std::string UTF8_REPORT = with_crlf(utf8_report(false, "4.000000", "00\n01\n03\n02\n"));
 const std::string GBK_PROMPT = gbk::PROMPT;
 const std::string UTF8_PROMPT = utf8::PROMPT;
 

@@ -1,5 +1,6 @@
 // The program on the slave side of a pseudo-terminal that is its controlling terminal,
-// driven by the test like a user at a terminal. The build names the program (PROGRAM_PATH)
+// driven by the test like a user at a terminal: started on its own, or as the job of a small
+// shell, in the foreground or in the background. The build names the program (PROGRAM_PATH)
 // and what starts it, if anything (PROGRAM_LAUNCHER: wine, which gives a Windows program a
 // real console on the terminal; LAUNCHER_SETTING, one environment entry it needs).
 #pragma once
@@ -8,38 +9,53 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "screen_model.h"
 #include "temp_folder.h"
 
+// How the program is started on the terminal.
+enum class job_start {
+    alone,       // as the session leader itself, with no shell
+    foreground,  // as a shell's job in the foreground, as a shell runs a command
+    background,  // as a shell's job in the background, as `command &` runs it
+};
+
 struct terminal_options {
-    std::string city_file = "0, 0\n1, 0\n0, 1\n1, 1\n";  // empty: no city file at all
+    std::string city_file = "0, 0\n1, 0\n0, 1\n1, 1\n";  // empty: none
+    bool city_file_piped = false;          // citys.txt a named pipe, which feed_city_file fills
     std::string typed_before;              // typed before the program even starts
     std::string input_file;                // standard input from this file, when not empty
     std::string output_file;               // standard output to this file, when not empty
+    std::vector<int> closed;               // standard descriptors closed, as <&- >&- 2>&- do
     bool hangup_ignored = false;           // started with SIGHUP ignored, as nohup does
     std::vector<std::string> environment;  // "NAME=value", on top of LC_ALL=C.UTF-8; "NAME=" empties it
     std::string program = PROGRAM_PATH;    // what runs, through PROGRAM_LAUNCHER where there is one
+    // The program on one processor with a busy loop that has some seventy times its share of
+    // it, as on a slow or busy machine: a search of 25 ms takes seconds.
+    bool slowed = false;
     std::vector<std::string> arguments;
     unsigned short columns = 80;
     unsigned short rows = 40;
-    // Answer the program's questions for the cursor's place as a terminal does, from a
-    // screen that already shows shown_before (with the cursor behind it), on the bottom row
-    // where in_use is set, as a shell's prompt would be.
-    bool answers_cursor = false;
-    bool in_use = false;
-    std::string shown_before;
+    job_start job = job_start::alone;
+    // What the terminal sends a tenth of a second after it is asked where its cursor is
+    // (ESC [ 6 n), as a terminal at the end of a slow link answers; empty: it never answers.
+    std::string late_cursor_answer;
 };
 
 // A wait status that says the program ended by itself with status 0.
@@ -50,12 +66,13 @@ inline bool exited_normally(int status)
 
 class terminal_run {
 public:
-    explicit terminal_run(const terminal_options& options = {})
-        : answers_cursor_(options.answers_cursor), live_(options.columns, options.rows, options.in_use)
+    explicit terminal_run(const terminal_options& options = {}) : late_answer_(options.late_cursor_answer)
     {
-        live_.feed(options.shown_before);
         if (!options.city_file.empty())
             folder_.write("citys.txt", options.city_file);
+        if (options.city_file_piped && mkfifo((folder_.path() / "citys.txt").c_str(), 0600) != 0)
+            throw std::runtime_error("no named pipe");
+        program_path_ = options.program;
         winsize size = {};
         size.ws_row = options.rows;
         size.ws_col = options.columns;
@@ -66,49 +83,57 @@ public:
             type(options.typed_before);
         if (!options.input_file.empty())
             folder_.write("input.txt", options.input_file);
+        int commands[2], news[2];
+        if (pipe(commands) != 0 || pipe(news) != 0)
+            throw std::runtime_error("no pipe");
+        // Everything the child needs is made before it is started.
+        std::vector<std::string> environment = {"LC_ALL=C.UTF-8"};
+#ifdef LAUNCHER_SETTING
+        environment.push_back(LAUNCHER_SETTING);
+#endif
+        environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+        std::vector<std::string> words;
+#ifdef PROGRAM_LAUNCHER
+        words.push_back(PROGRAM_LAUNCHER);
+#endif
+        words.push_back(options.program);
+        words.insert(words.end(), options.arguments.begin(), options.arguments.end());
+        std::vector<char*> argv;
+        for (auto& word : words)
+            argv.push_back(&word[0]);
+        argv.push_back(nullptr);
+
         pid_ = fork();
         if (pid_ == 0) {
             setsid();
             ioctl(slave_, TIOCSCTTY, 0);
             if (chdir(folder_.path().c_str()) != 0)
                 _exit(127);
-            int input = options.input_file.empty() ? slave_ : open("input.txt", O_RDONLY);
-            dup2(input, STDIN_FILENO);
-            int output = options.output_file.empty()
-                             ? slave_
-                             : open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(output, STDOUT_FILENO);
-            dup2(slave_, STDERR_FILENO);
             close(master_);
-            if (options.hangup_ignored)
-                signal(SIGHUP, SIG_IGN);
-            rlimit no_core = {0, 0};
-            setrlimit(RLIMIT_CORE, &no_core);
-            setenv("LC_ALL", "C.UTF-8", 1);
-#ifdef LAUNCHER_SETTING
-            putenv(const_cast<char*>(LAUNCHER_SETTING));
-#endif
-            for (const auto& entry : options.environment)
-                putenv(const_cast<char*>(entry.c_str()));
-            std::vector<char*> argv;
-#ifdef PROGRAM_LAUNCHER
-            argv.push_back(const_cast<char*>(PROGRAM_LAUNCHER));
-#endif
-            argv.push_back(const_cast<char*>(options.program.c_str()));
-            for (const auto& argument : options.arguments)
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
+            close(commands[1]);
+            close(news[0]);
+            if (options.job == job_start::alone)
+                start_program(options, environment, argv);
+            run_shell(options, environment, argv, commands[0], news[1]);
         }
+        close(commands[0]);
+        close(news[1]);
+        commands_ = commands[1];
+        program_pid_ = pid_;
+        if (options.job != job_start::alone && read(news[0], &program_pid_, sizeof program_pid_) != sizeof program_pid_)
+            throw std::runtime_error("the shell did not start the program");
+        close(news[0]);
     }
 
     ~terminal_run()
     {
         if (pid_ > 0 && !ended_) {
+            if (program_pid_ != pid_)
+                kill(program_pid_, SIGKILL);
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
+        close(commands_);
         close(master_);
         close(slave_);
     }
@@ -132,10 +157,17 @@ public:
             if (got <= 0)
                 break;
             output_.append(buffer, std::size_t(got));
-            if (answers_cursor_) {
-                live_.feed(std::string(buffer, std::size_t(got)));
-                for (int asked = live_.take_cursor_questions(); asked > 0; --asked)
-                    type(live_.cursor_answer());
+        }
+        // A question for the cursor, answered late where the terminal answers at all.
+        std::size_t asked = output_.find("\x1b[6n", answered_to_);
+        if (asked != std::string::npos && !late_answer_.empty()) {
+            if (!answer_due_)
+                answer_at_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+            answer_due_ = true;
+            if (std::chrono::steady_clock::now() >= answer_at_) {
+                type(late_answer_);
+                answered_to_ = asked + 1;
+                answer_due_ = false;
             }
         }
         return output_;
@@ -155,9 +187,7 @@ public:
             // Read what there is first, every time: a terminal nobody reads fills up, and
             // the program stops at its next write.
             bool shown = screen().find(text) != std::string::npos;
-            termios mode;
-            tcgetattr(slave_, &mode);
-            if (!(mode.c_lflag & ECHO) && shown)
+            if (!(mode().c_lflag & ECHO) && shown)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -189,12 +219,57 @@ public:
     int ended_with(std::chrono::milliseconds limit = std::chrono::seconds(10))
     {
         for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+            screen();
             if (!still_running())
                 return status_;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return -1;
     }
+
+    // The job's state as the system has it: 'R' running, 'S' sleeping, 'T' stopped, and so
+    // on; 0 once it has gone.
+    char state() const { return char(stat_field(3)); }
+
+    // The processor time the program has used so far, in clock ticks.
+    long long cpu_ticks() const { return stat_field(14) + stat_field(15); }
+
+    // True once the program is stopped.
+    bool stopped(std::chrono::milliseconds limit = std::chrono::seconds(10))
+    {
+        for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+            screen();
+            if (state() == 'T')
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    // True once the program itself runs and waits for something, which the system says.
+    bool sleeping(std::chrono::milliseconds limit = std::chrono::seconds(10))
+    {
+        std::error_code error;
+        std::filesystem::path program = std::filesystem::canonical(program_path_, error);
+        for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+            std::filesystem::path running =
+                std::filesystem::read_symlink("/proc/" + std::to_string(program_pid_) + "/exe", error);
+            if (!error && running == program && state() == 'S')
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    // Writes the named pipe that citys.txt is, and closes it: the end of the city file.
+    void feed_city_file(const std::string& bytes)
+    {
+        std::ofstream pipe(folder_.path() / "citys.txt", std::ios::binary);
+        pipe << bytes;
+    }
+
+    // The shell's fg: the job gets the terminal and is continued.
+    void foreground() { tell_shell('f'); }
 
     // Sets the terminal's mode from outside, as a shell does when it takes the terminal back.
     void set_mode(const termios& mode) { tcsetattr(slave_, TCSANOW, &mode); }
@@ -259,38 +334,145 @@ public:
         return count;
     }
 
-    pid_t pid() const { return pid_; }
+    // The program itself, also where a shell started it.
+    pid_t pid() const { return program_pid_; }
 
     const temp_folder& folder() const { return folder_; }
 
-    // The window narrowed or widened, as a user drags it: the program is told by SIGWINCH.
-    void resize(unsigned short columns)
-    {
-        screen();
-        winsize size = {};
-        ioctl(master_, TIOCGWINSZ, &size);
-        size.ws_col = columns;
-        ioctl(master_, TIOCSWINSZ, &size);
-        live_.resize(columns);
-    }
-
-    // The screen as it stands now, for a run that answers questions for the cursor: every
-    // byte drawn as it came, the changes of size at the moments they were made.
-    std::vector<std::string> live_lines()
-    {
-        screen();
-        return live_.lines();
-    }
-
-    const std::set<std::string>& live_sequences() const { return live_.sequences(); }
-
 private:
-    bool answers_cursor_ = false;
-    screen_model live_;
+    // In the child: the program, with the standard streams the options give it.
+    void start_program(const terminal_options& options, std::vector<std::string>& environment,
+                       std::vector<char*>& argv)
+    {
+        int input = options.input_file.empty() ? slave_ : open("input.txt", O_RDONLY);
+        dup2(input, STDIN_FILENO);
+        int output = options.output_file.empty()
+                         ? slave_
+                         : open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(output, STDOUT_FILENO);
+        dup2(slave_, STDERR_FILENO);
+        for (int descriptor = 3; descriptor < 1024; ++descriptor)
+            close(descriptor);
+        for (int descriptor : options.closed)
+            close(descriptor);
+        if (options.slowed)
+            share_a_processor();
+        // What a shell ignores for itself, its jobs get back.
+        for (int signal_number : {SIGTTOU, SIGTTIN, SIGTSTP})
+            signal(signal_number, SIG_DFL);
+        if (options.hangup_ignored)
+            signal(SIGHUP, SIG_IGN);
+        rlimit no_core = {0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
+        for (auto& entry : environment)
+            putenv(&entry[0]);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+
+    // In the child: the processor it runs on now becomes its only one, and a busy loop of its
+    // own shares it, at the priority the child has; the child itself goes down to the
+    // lowest. The loop ends with the program. Both stay in one session, where the system
+    // weighs their priorities against each other.
+    static void share_a_processor()
+    {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        sched_setaffinity(0, sizeof one, &one);
+        pid_t program = getpid();
+        if (fork() == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != program)
+                _exit(0);
+            for (;;) {
+            }
+        }
+        setpriority(PRIO_PROCESS, 0, 19);
+    }
+
+    // In the child: a shell of a few lines with job control. It starts the program as a job
+    // of its own, in the foreground or the background; takes the terminal back when the job
+    // stops, as shells do (leaving its modes as the job left them); gives it back and
+    // continues the job at the test's fg; and ends as the job ended.
+    [[noreturn]] void run_shell(const terminal_options& options, std::vector<std::string>& environment,
+                                std::vector<char*>& argv, int commands, int news)
+    {
+        for (int signal_number : {SIGTTOU, SIGTTIN, SIGTSTP})
+            signal(signal_number, SIG_IGN);
+        bool in_front = options.job == job_start::foreground;
+        pid_t job = fork();
+        if (job == 0) {
+            setpgid(0, 0);
+            if (in_front)
+                tcsetpgrp(slave_, getpid());
+            start_program(options, environment, argv);
+        }
+        setpgid(job, job);
+        if (in_front)
+            tcsetpgrp(slave_, job);
+        if (write(news, &job, sizeof job) != sizeof job)
+            _exit(127);
+        for (;;) {
+            pollfd command = {commands, POLLIN, 0};
+            if (poll(&command, 1, 5) > 0) {
+                char said = 0;
+                if (read(commands, &said, 1) != 1) {
+                    close(commands);
+                    commands = -1;
+                } else if (said == 'f') {
+                    tcsetpgrp(slave_, job);
+                    kill(-job, SIGCONT);
+                }
+            }
+            int status;
+            if (waitpid(job, &status, WNOHANG | WUNTRACED) != job)
+                continue;
+            if (WIFSTOPPED(status)) {
+                tcsetpgrp(slave_, getpgrp());
+                continue;
+            }
+            if (WIFSIGNALED(status)) {
+                signal(WTERMSIG(status), SIG_DFL);
+                raise(WTERMSIG(status));
+            }
+            _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
+        }
+    }
+
+    void tell_shell(char command)
+    {
+        if (write(commands_, &command, 1) != 1)
+            throw std::runtime_error("no shell to tell");
+    }
+
+    // A field of the program's line in /proc, counted from 1 as proc(5) counts them; the
+    // state as its character.
+    long long stat_field(int field) const
+    {
+        std::ifstream file("/proc/" + std::to_string(program_pid_) + "/stat");
+        std::string line;
+        if (!std::getline(file, line))
+            return 0;
+        // The name in parentheses may hold blanks; the fields after it do not.
+        std::istringstream rest(line.substr(line.rfind(')') + 2));
+        std::string value;
+        for (int k = 3; k <= field && rest >> value; ++k) {
+        }
+        return field == 3 ? value[0] : std::stoll(value);
+    }
+
     temp_folder folder_;
+    std::string program_path_;
+    std::string late_answer_;
+    std::size_t answered_to_ = 0;
+    bool answer_due_ = false;
+    std::chrono::steady_clock::time_point answer_at_;
     int master_ = -1;
     int slave_ = -1;
+    int commands_ = -1;
     pid_t pid_ = -1;
+    pid_t program_pid_ = -1;
     termios original_{};
     std::string output_;
     bool ended_ = false;

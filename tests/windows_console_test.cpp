@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "program_texts.h"
-#include "random_cities.h"
 #include "screen_model.h"
 #include "terminal_run.h"
 
@@ -75,6 +74,27 @@ TEST(windows_console, the_report_reads_right_on_every_code_page)
         ASSERT_TRUE(exited_normally(run.ended_with(30s)));
         std::vector<std::string> lines = drawn(run, options);
         EXPECT_TRUE(lines == square_report(false) || lines == square_report(true)) << run.screen();
+    }
+}
+
+// Redirected, the report goes to the file as the GBK bytes with Windows line ends, and the
+// console itself shows the prompt, so that nobody waits before a silent window.
+TEST(windows_console, where_the_report_goes_to_a_file_the_console_shows_the_prompt)
+{
+    for (const auto& environment : {CODE_PAGE_437, CODE_PAGE_936}) {
+        SCOPED_TRACE(environment[0]);
+        terminal_options options;
+        options.environment = environment;
+        options.output_file = "report.txt";
+        terminal_run run(options);
+        ASSERT_TRUE(run.shows(PROMPT, 60s)) << run.screen();
+        run.type("x");
+        ASSERT_TRUE(exited_normally(run.ended_with(30s)));
+        EXPECT_EQ(drawn(run, options), std::vector<std::string>{PROMPT}) << run.screen();
+        std::string report = run.folder().read("report.txt");
+        const std::string square = "00\n01\n03\n02\n";
+        EXPECT_EQ(report, either_second(report, with_crlf(gbk_report(gbk::UNDER_ONE_SECOND, "4.000000", square)),
+                                        with_crlf(gbk_report(gbk::ONE_SECOND, "4.000000", square))));
     }
 }
 
@@ -162,39 +182,6 @@ TEST(windows_console, a_message_waits_for_a_key_where_the_console_closes_with_th
         EXPECT_TRUE(exited_normally(from_a_console.ended_with(90s))) << from_a_console.screen();
         EXPECT_NE(shown_text(from_a_console, shared).find("feeder: ok"), std::string::npos)
             << from_a_console.screen();
-    }
-}
-
-TEST(windows_console, a_long_search_shows_progress_and_leaves_the_report_alone)
-{
-    // By the tests' clock, which the program built with it reads, twenty cities take
-    // minutes: the indicator shows and is redrawn.
-    const int cities = 20;
-    for (const auto& environment : {CODE_PAGE_437, CODE_PAGE_936}) {
-        SCOPED_TRACE(environment[0]);
-        terminal_options options;
-        options.program = FAKE_STATUS_CLOCK_PATH;
-        options.city_file = random_cities(cities);
-        options.environment = environment;
-        options.columns = 100;
-        terminal_run run(options);
-        ASSERT_TRUE(run.shows(PROMPT, 60s)) << run.screen();
-        run.type("x");
-        ASSERT_TRUE(exited_normally(run.ended_with(30s)));
-        std::string bytes = run.screen();
-        EXPECT_NE(bytes.find(DONE), std::string::npos) << "no progress shown";
-
-        std::vector<std::string> lines = drawn(run, options);
-        ASSERT_EQ(lines.size(), std::size_t(5 + cities + 1)) << bytes;
-        // The start message alone on its line, then the timing line, an empty line, the length
-        // and the heading.
-        EXPECT_EQ(lines[0], START);
-        EXPECT_EQ(lines[1].rfind(ELAPSED, 0), 0u) << lines[1];
-        EXPECT_EQ(lines[2], "");
-        EXPECT_EQ(lines[3].rfind(LENGTH, 0), 0u) << lines[3];
-        EXPECT_EQ(lines[4], ORDER);
-        EXPECT_EQ(lines[5], "00");
-        EXPECT_EQ(lines.back(), PROMPT);
     }
 }
 
