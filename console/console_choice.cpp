@@ -60,8 +60,3 @@ output_form posix_output_form(bool terminal, const char* charset)
         return output_form::gbk_bytes;
     return output_form::utf8;
 }
-
-output_form windows_output_form(bool console)
-{
-    return console ? output_form::unicode_console : output_form::gbk_bytes;
-}

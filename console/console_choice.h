@@ -21,13 +21,7 @@ const char* character_locale_name(const char* lc_all, const char* lc_ctype, cons
 enum class output_form {
     gbk_bytes,        // as they are: redirected output, or a terminal that speaks GBK
     utf8,             // converted to UTF-8: a terminal with any other character set
-    unicode_console,  // through the Windows console's Unicode interface
 };
 
 // On POSIX: by whether standard output is a terminal, and the character set it speaks.
 output_form posix_output_form(bool terminal, const char* charset);
-
-// On Windows: by whether the output is a console. The console's own byte path converts one
-// byte at a time on some consoles, even on code page 936, so a console always gets the
-// text as Unicode, whatever its code page.
-output_form windows_output_form(bool console);

@@ -6,16 +6,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/console_choice.h"
-
 namespace {
 
 constexpr UINT GBK_CODE_PAGE = 936;
 
+// The console's own byte path converts one byte at a time on some consoles, even on code
+// page 936, so a console always gets the text as Unicode, whatever its code page.
 void write_to(DWORD which, std::FILE* stream, const char* gbk_text)
 {
     HANDLE output = GetStdHandle(which);
-    if (windows_output_form(is_console(output)) == output_form::unicode_console) {
+    if (is_console(output)) {
         wchar_t text[WIDE_TEXT];
         int length = to_wide(gbk_text, text);
         std::fflush(stdout);

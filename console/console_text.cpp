@@ -1,7 +1,6 @@
 // The texts both programs write the same way.
 #include "console/console_text.h"
 
-#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -9,18 +8,13 @@
 
 void console_format(const char* gbk_format, ...)
 {
-    // Wide enough for the longest fixed-notation double: 309 digits, the point and six more.
+    // Wide enough for the longest length: 309 digits, the point and six more.
     char text[512];
     va_list arguments;
     va_start(arguments, gbk_format);
     std::vsnprintf(text, sizeof text, gbk_format, arguments);
     va_end(arguments);
     console_write(text);
-}
-
-double printable_length(double length)
-{
-    return std::isnan(length) ? std::fabs(length) : length;
 }
 
 void keep_message_readable(message_end end)

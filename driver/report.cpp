@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "console/console_text.h"
+#include "driver/length_text.h"
 #include "driver/messages.h"
 #include "solver/tables.h"
 
@@ -17,7 +18,9 @@ void report_elapsed(double seconds)
 
 void report_best_tour()
 {
-    console_format(TEXT_LENGTH, printable_length(best_length));
+    char length[LENGTH_TEXT_SIZE];
+    length_text(best_length, length);
+    console_format(TEXT_LENGTH, length);
     console_write(TEXT_ORDER);
     for (int32_t k = 0; k < city_count; ++k)
         console_format(TEXT_CITY, static_cast<int>(best_tour[k]));

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/console_text.h"
+#include "driver/length_text.h"
 #include "files/city_file.h"
 #include "files/result_file.h"
 #include "picture/picture_messages.h"
@@ -97,8 +98,8 @@ int main()
         return failed();
     }
     // The length as the report printed it: the same value, the same conversion.
-    char length[400];
-    std::snprintf(length, sizeof length, "%lf", printable_length(best_length));
+    char length[LENGTH_TEXT_SIZE];
+    length_text(best_length, length);
     if (!save_picture(order, length)) {
         console_write(TEXT_PICTURE_NOT_WRITTEN);
         return failed();

@@ -8,12 +8,6 @@
 
 namespace {
 
-TEST(console_choice, a_windows_console_gets_unicode_and_redirected_output_gbk_bytes)
-{
-    EXPECT_EQ(windows_output_form(true), output_form::unicode_console);
-    EXPECT_EQ(windows_output_form(false), output_form::gbk_bytes);
-}
-
 TEST(console_choice, posix_terminals_get_gbk_or_utf8_by_their_character_set)
 {
     struct output_case {
