@@ -68,6 +68,35 @@ TEST(terminal_locale, the_report_comes_in_the_terminals_character_set)
     }
 }
 
+// With the report in a file, the terminal shows the prompt alone, in its own character set;
+// the file gets the GBK bytes whatever the terminal speaks.
+TEST(terminal_locale, with_the_report_in_a_file_the_prompt_comes_in_the_terminals_character_set)
+{
+    struct locale_case {
+        const char* name;
+        std::vector<std::string> environment;
+        std::string prompt;
+    };
+    const locale_case cases[] = {
+        {"a GBK terminal", with({"LC_ALL=zh_CN.GBK"}, LOCALES), GBK_PROMPT},
+        {"a GB18030 terminal", with({"LC_ALL=zh_CN.GB18030"}, LOCALES), GBK_PROMPT},
+        {"a UTF-8 terminal", with({"LC_ALL=zh_CN.UTF-8"}, LOCALES), UTF8_PROMPT},
+        {"a GBK locale never generated", with({"LC_ALL=zh_CN.GBK"}, NO_LOCALES), GBK_PROMPT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        terminal_options options;
+        options.environment = c.environment;
+        options.output_file = "report.txt";
+        terminal_run run(options);
+        ASSERT_TRUE(run.shows(c.prompt)) << run.screen();
+        run.type("x");
+        EXPECT_TRUE(exited_normally(run.ended_with()));
+        EXPECT_EQ(run.screen(), c.prompt);
+        EXPECT_EQ(run.folder().read("report.txt"), gbk_report(gbk::UNDER_ONE_SECOND, "4.000000", "00\n01\n03\n02\n"));
+    }
+}
+
 TEST(terminal_locale, a_key_is_read_whole_and_the_next_one_stays_for_the_shell)
 {
     struct key_case {
