@@ -8,7 +8,7 @@
 #include "solver/tables.h"
 
 struct spot {
-    long double x, y;
+    double x, y;
 };
 
 // A text label: where its text begins on the baseline, and a line back to what it names
@@ -28,7 +28,7 @@ struct arrow_place {
 };
 
 struct tour_layout {
-    long double width, height;
+    double width, height;
     spot city[MAX_CITIES];
     label_place label[MAX_CITIES];
     arrow_place arrow[MAX_CITIES];  // arrow k: the step from order[k] to the next city
@@ -47,8 +47,8 @@ constexpr int TITLE_SIZE = 18;        // the title's font size
 constexpr int TITLE_LINE = 24;        // from one line of the title to the next
 constexpr int LABEL_SIZE = 14;        // a city's number
 constexpr int NUMBER_SIZE = 12;       // a step's number
-constexpr long double TITLE_LEFT = 16;
-constexpr long double TITLE_BASELINE = 28;
+constexpr double TITLE_LEFT = 16;
+constexpr double TITLE_BASELINE = 28;
 
 // Lays out the picture of the tour through the first city_count cities in the visiting
 // order, under a title of the words (UTF-8) followed by the length text.

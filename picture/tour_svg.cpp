@@ -40,7 +40,7 @@ constexpr const char* LINE_COLOUR = "#2060c0";
 void add_leader(const label_place& label)
 {
     if (label.leader)
-        picture.add("<line x1=\"%.1Lf\" y1=\"%.1Lf\" x2=\"%.1Lf\" y2=\"%.1Lf\" stroke=\"#909090\" stroke-width=\"1\"/>",
+        picture.add("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#909090\" stroke-width=\"1\"/>",
                     label.leader_from.x, label.leader_from.y, label.leader_to.x, label.leader_to.y);
 }
 
@@ -49,10 +49,10 @@ void add_title(const tour_layout& view, const char* words, const char* length_te
 {
     int length = int(std::strlen(length_text));
     int first = std::min(view.title_first, length);
-    picture.add("<text class=\"title\" x=\"%.0Lf\" y=\"%.0Lf\" font-size=\"%d\">%s%.*s", TITLE_LEFT, TITLE_BASELINE,
+    picture.add("<text class=\"title\" x=\"%.0f\" y=\"%.0f\" font-size=\"%d\">%s%.*s", TITLE_LEFT, TITLE_BASELINE,
                 TITLE_SIZE, words, first, length_text);
     for (int at = first; at < length; at += view.title_per_line)
-        picture.add("<tspan x=\"%.0Lf\" dy=\"%d\">%.*s</tspan>", TITLE_LEFT, TITLE_LINE,
+        picture.add("<tspan x=\"%.0f\" dy=\"%d\">%.*s</tspan>", TITLE_LEFT, TITLE_LINE,
                     std::min(view.title_per_line, length - at), length_text + at);
     picture.add("</text>\n");
 }
@@ -67,7 +67,7 @@ void draw(const int32_t* order, const char* length_text)
     view = lay_out_tour(order, words, length_text);
     picture.size = 0;
     picture.overflowed = false;
-    picture.add("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0Lf\" height=\"%.0Lf\" viewBox=\"0 0 %.0Lf %.0Lf\" "
+    picture.add("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\" "
                 "font-family=\"sans-serif\" font-size=\"%d\">\n",
                 std::ceil(view.width), std::ceil(view.height), std::ceil(view.width), std::ceil(view.height),
                 LABEL_SIZE);
@@ -79,7 +79,7 @@ void draw(const int32_t* order, const char* length_text)
                     LINE_COLOUR);
         for (int32_t k = 0; k < city_count; ++k) {
             const spot& p = view.city[order[k]];
-            picture.add("%s%.1Lf %.1Lf", k == 0 ? "M" : " L", p.x, p.y);
+            picture.add("%s%.1f %.1f", k == 0 ? "M" : " L", p.x, p.y);
         }
         picture.add(" Z\"/>\n");
     }
@@ -89,12 +89,12 @@ void draw(const int32_t* order, const char* length_text)
         if (!arrow.drawn)
             continue;
         picture.add("<path class=\"arrow\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\" stroke-linejoin=\"round\" "
-                    "d=\"M%.1Lf %.1Lf L%.1Lf %.1Lf L%.1Lf %.1Lf\"/>\n",
+                    "d=\"M%.1f %.1f L%.1f %.1f L%.1f %.1f\"/>\n",
                     LINE_COLOUR, arrow.wing_a.x, arrow.wing_a.y, arrow.tip.x, arrow.tip.y, arrow.wing_b.x, arrow.wing_b.y);
         if (view.numbered) {
             picture.add("<g>");
             add_leader(arrow.number);
-            picture.add("<text class=\"step\" x=\"%.1Lf\" y=\"%.1Lf\" font-size=\"%d\" fill=\"%s\">%d</text></g>\n",
+            picture.add("<text class=\"step\" x=\"%.1f\" y=\"%.1f\" font-size=\"%d\" fill=\"%s\">%d</text></g>\n",
                         arrow.number.at.x, arrow.number.at.y, NUMBER_SIZE, LINE_COLOUR, int(k + 1));
         }
     }
@@ -102,16 +102,16 @@ void draw(const int32_t* order, const char* length_text)
     for (int32_t city = 0; city < city_count; ++city) {
         const spot& p = view.city[city];
         const label_place& label = view.label[city];
-        picture.add("<g><circle cx=\"%.1Lf\" cy=\"%.1Lf\" r=\"4\" fill=\"#202020\"/>", p.x, p.y);
+        picture.add("<g><circle cx=\"%.1f\" cy=\"%.1f\" r=\"4\" fill=\"#202020\"/>", p.x, p.y);
         add_leader(label);
         if (city == 0) {
             // The start: a ring round the dot, and "起点" (start) beside its number.
-            picture.add("<circle cx=\"%.1Lf\" cy=\"%.1Lf\" r=\"9\" fill=\"none\" stroke=\"#c02020\" stroke-width=\"2\"/>",
+            picture.add("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"9\" fill=\"none\" stroke=\"#c02020\" stroke-width=\"2\"/>",
                         p.x, p.y);
-            picture.add("<text class=\"label\" x=\"%.1Lf\" y=\"%.1Lf\">00 \xe8\xb5\xb7\xe7\x82\xb9</text></g>\n",
+            picture.add("<text class=\"label\" x=\"%.1f\" y=\"%.1f\">00 \xe8\xb5\xb7\xe7\x82\xb9</text></g>\n",
                         label.at.x, label.at.y);
         } else {
-            picture.add("<text class=\"label\" x=\"%.1Lf\" y=\"%.1Lf\">%02d</text></g>\n", label.at.x, label.at.y,
+            picture.add("<text class=\"label\" x=\"%.1f\" y=\"%.1f\">%02d</text></g>\n", label.at.x, label.at.y,
                         int(city));
         }
     }
