@@ -1,8 +1,7 @@
-// The layout of the picture of a tour. Text is measured by an estimate wider than the
-// common fonts draw it, so a label kept clear by the estimate is clear on the screen too.
-// Doubles only, and only +, -, *, /, comparisons and square roots, each correctly rounded
-// (and no fused multiply-add: the build says -ffp-contract=off): the same picture, bit
-// for bit, on every build.
+// The layout of the picture of a tour: the cities fitted to the picture, the arrows on the
+// steps, then every label where it is free. Doubles only, and only +, -, *, /, comparisons
+// and square roots, each correctly rounded (and no fused multiply-add: the build says
+// -ffp-contract=off): the same picture, bit for bit, on every build.
 #include "picture/tour_layout.h"
 
 #include <cfloat>
@@ -25,27 +24,8 @@ constexpr int ATTEMPTS = 8;
 constexpr double DOT = 4;    // a city's dot
 constexpr double RING = 10;  // the ring round the start, its stroke included
 constexpr double ARROW = 6;  // a chevron's half width; it is twice as long
-constexpr double GAP = 2;    // between any two things a label must keep clear of
-constexpr double EDGE = 2;   // between a label and the picture's edge
 // An arrow of a step that shares its ground stands this far to the right of the line.
 constexpr double BESIDE = 9;
-// A label moved further than this from what it names gets a line back to it.
-constexpr double LEADER_AFTER = 8;
-// What a label crossing a line of the tour costs, in pixels of moving away instead.
-constexpr double CROSSING = 12;
-
-// Advances as a share of the font size: a digit or letter, a blank, a Chinese character.
-// DejaVu Sans, the widest of the usual sans-serif fonts, draws a digit 0.64 wide.
-constexpr double LETTER = 0.65;
-constexpr double BLANK = 0.35;
-constexpr double WIDE = 1.0;
-// How far ink may reach above and below the baseline, as a share of the font size.
-constexpr double ASCENT = 0.95;
-constexpr double DESCENT = 0.25;
-
-struct box {
-    double left, top, right, bottom;
-};
 
 box around(spot p, double radius)
 {
@@ -62,228 +42,9 @@ double length_of(double dx, double dy)
     return std::sqrt(dx * dx + dy * dy);
 }
 
-double text_width(const char* text, double size)
-{
-    double width = 0;
-    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c) {
-        if (*c == ' ')
-            width += BLANK;
-        else if (*c < 0x80)
-            width += LETTER;
-        else if (*c >= 0xc0)  // the lead byte of a character beyond ASCII
-            width += WIDE;
-    }
-    return width * size;
-}
-
-struct segment {
-    spot a, b;
-};
-
-// Whether a segment runs through a box (Liang and Barsky's clipping).
-bool crosses(const segment& s, const box& b)
-{
-    double dx = s.b.x - s.a.x, dy = s.b.y - s.a.y;
-    double p[4] = {-dx, dx, -dy, dy};
-    double q[4] = {s.a.x - b.left, b.right - s.a.x, s.a.y - b.top, b.bottom - s.a.y};
-    double enter = 0, leave = 1;
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0) {
-            if (q[k] < 0)
-                return false;
-            continue;
-        }
-        double r = q[k] / p[k];
-        if (p[k] < 0)
-            enter = std::fmax(enter, r);
-        else
-            leave = std::fmin(leave, r);
-        if (enter > leave)
-            return false;
-    }
-    return true;
-}
-
-// What is already in the picture: boxes a label must keep clear of, and lines it had
-// better not cross.
-struct board {
-    double width, height;
-    box taken[4 * MAX_CITIES + 1];
-    int taken_count = 0;
-    segment lines[3 * MAX_CITIES];
-    int line_count = 0;
-
-    void take(const box& b) { taken[taken_count++] = b; }
-    void draw(spot a, spot b) { lines[line_count++] = {a, b}; }
-
-    bool free(const box& b) const
-    {
-        if (b.left < EDGE || b.top < EDGE || b.right > width - EDGE || b.bottom > height - EDGE)
-            return false;
-        for (int k = 0; k < taken_count; ++k) {
-            const box& t = taken[k];
-            if (b.left < t.right + GAP && t.left < b.right + GAP && b.top < t.bottom + GAP && t.top < b.bottom + GAP)
-                return false;
-        }
-        return true;
-    }
-
-    int crossings(const box& b) const
-    {
-        int count = 0;
-        for (int k = 0; k < line_count; ++k)
-            count += crosses(lines[k], b);
-        return count;
-    }
-};
-
-// A text of the given size: the box its ink may fill when it begins at x on baseline y.
-struct text_size {
-    double width, ascent, descent;
-};
-
-text_size measure(const char* text, double size)
-{
-    return {text_width(text, size), ASCENT * size, DESCENT * size};
-}
-
-// Puts a text close to what it names (the anchor box), where it is free, preferring the
-// place whose middle is nearest to ideal: ring after ring round the anchor, each candidate
-// touching the ring from outside. False when no place in the picture is free.
-bool place_label(board& picture, const box& anchor, const text_size& size, spot ideal, label_place& placed)
-{
-    const double width = size.width, height = size.ascent + size.descent;
-    const double farthest = picture.width + picture.height;
-    double best_score = INFINITY;
-    box best = {};
-    double best_distance = 0;
-    for (double d = GAP; d <= farthest && d <= best_score; d += GAP + d / 16) {
-        box ring = {anchor.left - d, anchor.top - d, anchor.right + d, anchor.bottom + d};
-        // Candidates every few pixels along each side, fewer per pixel on far rings.
-        double step = 3 + d / 8;
-        box sides[4][2] = {
-            // from, to: the candidate's box at each end of the side
-            {{ring.right, ring.top - height, ring.right + width, ring.top},
-             {ring.right, ring.bottom, ring.right + width, ring.bottom + height}},
-            {{ring.left - width, ring.top - height, ring.left, ring.top},
-             {ring.left - width, ring.bottom, ring.left, ring.bottom + height}},
-            {{ring.left - width, ring.top - height, ring.left, ring.top},
-             {ring.right, ring.top - height, ring.right + width, ring.top}},
-            {{ring.left - width, ring.bottom, ring.left, ring.bottom + height},
-             {ring.right, ring.bottom, ring.right + width, ring.bottom + height}},
-        };
-        for (const auto& side : sides) {
-            double run = length_of(side[1].left - side[0].left, side[1].top - side[0].top);
-            int count = int(run / step) + 1;
-            for (int k = 0; k <= count; ++k) {
-                double t = double(k) / count;
-                double left = side[0].left + (side[1].left - side[0].left) * t;
-                double top = side[0].top + (side[1].top - side[0].top) * t;
-                box candidate = {left, top, left + width, top + height};
-                if (!picture.free(candidate))
-                    continue;
-                spot c = middle(candidate);
-                double score = d + length_of(c.x - ideal.x, c.y - ideal.y) / 8 +
-                                    CROSSING * picture.crossings(candidate);
-                if (score < best_score) {
-                    best_score = score;
-                    best = candidate;
-                    best_distance = d;
-                }
-            }
-        }
-    }
-    bool found = best_score < INFINITY;
-    if (!found) {
-        // Nowhere free: the layout starts again with more room, or, out of attempts,
-        // draws it where it would have liked to be.
-        best = {ideal.x - width / 2, ideal.y - height / 2, ideal.x + width / 2, ideal.y + height / 2};
-        best_distance = 0;
-    }
-    picture.take(best);
-    placed.at = {best.left, best.top + size.ascent};
-    placed.leader = best_distance > LEADER_AFTER;
-    if (placed.leader) {
-        // From the edge of what it names to the nearest point of the label.
-        spot from = middle(anchor);
-        spot to = {std::fmin(std::fmax(from.x, best.left), best.right), std::fmin(std::fmax(from.y, best.top), best.bottom)};
-        double dx = to.x - from.x, dy = to.y - from.y, apart = length_of(dx, dy);
-        double reach = (anchor.right - anchor.left) / 2 + 1;
-        placed.leader_from = {from.x + dx / apart * reach, from.y + dy / apart * reach};
-        placed.leader_to = {to.x - dx / apart, to.y - dy / apart};
-        picture.draw(placed.leader_from, placed.leader_to);
-    }
-    return found;
-}
-
-// Where the cities and the title go for one margin.
-void fit_cities(tour_layout& view, double margin, const char* title_words, const char* length_text)
-{
-    double min_x = cities[0].x, max_x = cities[0].x, min_y = cities[0].y, max_y = cities[0].y;
-    for (int32_t k = 1; k < city_count; ++k) {
-        min_x = std::fmin(min_x, cities[k].x);
-        max_x = std::fmax(max_x, cities[k].x);
-        min_y = std::fmin(min_y, cities[k].y);
-        max_y = std::fmax(max_y, cities[k].y);
-    }
-    // Two doubles may lie further apart than the largest double. Halved, they cannot, and
-    // the halves' difference is the difference halved, rounded the same: halving is exact
-    // short of the subnormals, which lose their last bit only beside values near 10^308,
-    // where no pixel can show it. So every difference is taken of values scaled alike, and
-    // only shares of the larger side go on from here, 1 for that side itself, exactly.
-    double scaled = max_x - min_x <= DBL_MAX && max_y - min_y <= DBL_MAX ? 1 : 0.5;
-    double larger = std::fmax(max_x * scaled - min_x * scaled, max_y * scaled - min_y * scaled);
-    auto share = [&](double from, double to) { return larger > 0 ? (to * scaled - from * scaled) / larger : 0; };
-
-    // One scale for both axes keeps a circle of cities round.
-    double drawn_x = share(min_x, max_x) * DRAWN, drawn_y = share(min_y, max_y) * DRAWN;
-    view.width = std::fmax(drawn_x + 2 * margin, NARROWEST);
-
-    // A title wider than the picture goes on as many lines as it needs: the length on a
-    // line of its own where it fits one, else broken where each line is full, so a length
-    // of 300 digits is read as well as one of ten.
-    double room = view.width - 2 * TITLE_LEFT;
-    double digit = LETTER * TITLE_SIZE;
-    int length = int(std::strlen(length_text));
-    view.title_first = int(std::fmax(0, (room - text_width(title_words, TITLE_SIZE)) / digit));
-    view.title_per_line = int(room / digit);
-    if (length > view.title_first && length <= view.title_per_line)
-        view.title_first = 0;
-    view.title_lines = 1;
-    if (length > view.title_first)
-        view.title_lines += (length - view.title_first + view.title_per_line - 1) / view.title_per_line;
-    double band = TITLE + (view.title_lines - 1) * TITLE_LINE;
-
-    view.height = drawn_y + 2 * margin + band;
-    double left = (view.width - drawn_x) / 2, top = band + margin;
-    // y grows upwards, as on a map; the picture's y grows downwards.
-    for (int32_t k = 0; k < city_count; ++k)
-        view.city[k] = {left + share(min_x, cities[k].x) * DRAWN, top + share(cities[k].y, max_y) * DRAWN};
-}
-
 box dot_box(const tour_layout& view, int32_t city)
 {
     return around(view.city[city], city == 0 ? RING : DOT);
-}
-
-// Whether two steps run along the same ground: side by side, closer than a line's width
-// and its arrows, over more than a few pixels.
-bool share_ground(spot a, spot b, spot c, spot d)
-{
-    double length = length_of(b.x - a.x, b.y - a.y);
-    double other = length_of(d.x - c.x, d.y - c.y);
-    if (length < 1 || other < 1)
-        return false;
-    double ux = (b.x - a.x) / length, uy = (b.y - a.y) / length;
-    // Across the line through a and b: how far c and d stand from it.
-    double across_c = (c.x - a.x) * -uy + (c.y - a.y) * ux;
-    double across_d = (d.x - a.x) * -uy + (d.y - a.y) * ux;
-    if (std::fabs(across_c) > 2 * ARROW || std::fabs(across_d) > 2 * ARROW)
-        return false;
-    double along_c = (c.x - a.x) * ux + (c.y - a.y) * uy;
-    double along_d = (d.x - a.x) * ux + (d.y - a.y) * uy;
-    double overlap = std::fmin(length, std::fmax(along_c, along_d)) - std::fmax(0.0, std::fmin(along_c, along_d));
-    return overlap > 4 * ARROW;
 }
 
 // The smallest box round a chevron's three points, grown by some pixels all round.
@@ -358,18 +119,18 @@ void place_arrows(tour_layout& view, board& picture, const int32_t* order)
     }
 }
 
-// The whole layout for one margin; false when some label found no free place.
-bool lay_out(tour_layout& view, double margin, const int32_t* order, const char* title_words,
-             const char* length_text)
+// The whole layout for one margin; false when some label found no place.
+bool lay_out(tour_layout& view, double margin, const int32_t* order, const char* title_words, const char* length_text)
 {
     view = tour_layout{};
-    fit_cities(view, margin, title_words, length_text);
+    fit_cities(cities, city_count, margin, title_words, length_text, view);
     static board picture;
     picture = board{};
     picture.width = view.width;
     picture.height = view.height;
     // The title's band, down to a little below its last line.
-    picture.take({0, 0, view.width, TITLE_BASELINE + (view.title_lines - 1) * TITLE_LINE + DESCENT * TITLE_SIZE});
+    text_size title = measure("", TITLE_SIZE);
+    picture.take({0, 0, view.width, TITLE_BASELINE + (view.title.lines - 1) * TITLE_LINE + title.descent});
     for (int32_t city = 0; city < city_count; ++city)
         picture.take(dot_box(view, city));
     for (int32_t k = 0; k < city_count && city_count > 1; ++k)
@@ -402,6 +163,70 @@ bool lay_out(tour_layout& view, double margin, const int32_t* order, const char*
 }
 
 }  // namespace
+
+title_break break_title(double width, const char* title_words, const char* length_text)
+{
+    title_break title;
+    double room = width - 2 * TITLE_LEFT;
+    double digit = text_width("0", TITLE_SIZE);
+    int length = int(std::strlen(length_text));
+    title.first = int(std::fmax(0, (room - text_width(title_words, TITLE_SIZE)) / digit));
+    title.per_line = int(room / digit);
+    if (length > title.first && length <= title.per_line)
+        title.first = 0;
+    if (length > title.first)
+        title.lines += (length - title.first + title.per_line - 1) / title.per_line;
+    return title;
+}
+
+void fit_cities(const city_point* points, int32_t count, double margin, const char* title_words,
+                const char* length_text, tour_layout& view)
+{
+    double min_x = points[0].x, max_x = points[0].x, min_y = points[0].y, max_y = points[0].y;
+    for (int32_t k = 1; k < count; ++k) {
+        min_x = std::fmin(min_x, points[k].x);
+        max_x = std::fmax(max_x, points[k].x);
+        min_y = std::fmin(min_y, points[k].y);
+        max_y = std::fmax(max_y, points[k].y);
+    }
+    // Two doubles may lie further apart than the largest double. Halved, they cannot, and
+    // the halves' difference is the difference halved, rounded the same: halving is exact
+    // short of the subnormals, which lose their last bit only beside values near 10^308,
+    // where no pixel can show it. So every difference is taken of values scaled alike, and
+    // only shares of the larger side go on from here, 1 for that side itself, exactly.
+    double scaled = max_x - min_x <= DBL_MAX && max_y - min_y <= DBL_MAX ? 1 : 0.5;
+    double larger = std::fmax(max_x * scaled - min_x * scaled, max_y * scaled - min_y * scaled);
+    auto share = [&](double from, double to) { return larger > 0 ? (to * scaled - from * scaled) / larger : 0; };
+
+    // One scale for both axes keeps a circle of cities round.
+    double drawn_x = share(min_x, max_x) * DRAWN, drawn_y = share(min_y, max_y) * DRAWN;
+    view.width = std::fmax(drawn_x + 2 * margin, NARROWEST);
+    view.title = break_title(view.width, title_words, length_text);
+    double band = TITLE + (view.title.lines - 1) * TITLE_LINE;
+    view.height = drawn_y + 2 * margin + band;
+    double left = (view.width - drawn_x) / 2, top = band + margin;
+    // y grows upwards, as on a map; the picture's y grows downwards.
+    for (int32_t k = 0; k < count; ++k)
+        view.city[k] = {left + share(min_x, points[k].x) * DRAWN, top + share(points[k].y, max_y) * DRAWN};
+}
+
+bool share_ground(spot a, spot b, spot c, spot d)
+{
+    double length = length_of(b.x - a.x, b.y - a.y);
+    double other = length_of(d.x - c.x, d.y - c.y);
+    if (length < 1 || other < 1)
+        return false;
+    double ux = (b.x - a.x) / length, uy = (b.y - a.y) / length;
+    // Across the line through a and b: how far c and d stand from it.
+    double across_c = (c.x - a.x) * -uy + (c.y - a.y) * ux;
+    double across_d = (d.x - a.x) * -uy + (d.y - a.y) * ux;
+    if (std::fabs(across_c) > 2 * ARROW || std::fabs(across_d) > 2 * ARROW)
+        return false;
+    double along_c = (c.x - a.x) * ux + (c.y - a.y) * uy;
+    double along_d = (d.x - a.x) * ux + (d.y - a.y) * uy;
+    double overlap = std::fmin(length, std::fmax(along_c, along_d)) - std::fmax(0.0, std::fmin(along_c, along_d));
+    return overlap > 4 * ARROW;
+}
 
 tour_layout lay_out_tour(const int32_t* order, const char* title_words, const char* length_text)
 {

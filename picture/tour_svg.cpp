@@ -1,20 +1,19 @@
-// Writing "tour.svg", the picture of a tour as the layout places it: small enough to read
-// by eye, one line for each city, coordinates rounded to a tenth of a pixel.
+// The text of "tour.svg", the picture of a tour as the layout places it: small enough to
+// read by eye, one line for each city, coordinates rounded to a tenth of a pixel.
+#include "picture/tour_svg.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "picture/tour_layout.h"
-#include "picture/tour_svg.h"
 #include "solver/tables.h"
 
 namespace {
 
-// The picture's text, built whole before the file is touched.
+// The picture's text, built whole before anything is done with it.
 struct svg_text {
     char bytes[65536];
     std::size_t size = 0;
@@ -48,12 +47,12 @@ void add_leader(const label_place& label)
 void add_title(const tour_layout& view, const char* words, const char* length_text)
 {
     int length = int(std::strlen(length_text));
-    int first = std::min(view.title_first, length);
+    int first = std::min(view.title.first, length);
     picture.add("<text class=\"title\" x=\"%.0f\" y=\"%.0f\" font-size=\"%d\">%s%.*s", TITLE_LEFT, TITLE_BASELINE,
                 TITLE_SIZE, words, first, length_text);
-    for (int at = first; at < length; at += view.title_per_line)
+    for (int at = first; at < length; at += view.title.per_line)
         picture.add("<tspan x=\"%.0f\" dy=\"%d\">%.*s</tspan>", TITLE_LEFT, TITLE_LINE,
-                    std::min(view.title_per_line, length - at), length_text + at);
+                    std::min(view.title.per_line, length - at), length_text + at);
     picture.add("</text>\n");
 }
 
@@ -120,27 +119,9 @@ void draw(const int32_t* order, const char* length_text)
 
 }  // namespace
 
-bool save_picture(const int32_t* order, const char* length_text)
+const char* tour_svg_text(const int32_t* order, const char* length_text, std::size_t* size)
 {
     draw(order, length_text);
-    if (picture.overflowed)
-        return false;
-    // Written under another name first, so a picture that cannot be written whole leaves
-    // the older one as it was.
-    const char* part = "tour.svg.part";
-    std::FILE* file = std::fopen(part, "wb");
-    if (!file)
-        return false;
-    // Flushed before it is closed: some C libraries (wine's msvcrt) forget, in what fclose
-    // returns, that the flush inside it failed, and a picture cut short would pass.
-    bool written = std::fwrite(picture.bytes, 1, picture.size, file) == picture.size && std::fflush(file) == 0;
-    written = std::fclose(file) == 0 && written;
-    std::error_code error;
-    if (written)
-        std::filesystem::rename(part, "tour.svg", error);
-    if (!written || error) {
-        std::remove(part);
-        return false;
-    }
-    return true;
+    *size = picture.overflowed ? 0 : picture.size;
+    return picture.overflowed ? nullptr : picture.bytes;
 }
