@@ -4,6 +4,7 @@
 // -ffp-contract=off): the same picture, bit for bit, on every build.
 #include "picture/tour_layout.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -137,13 +138,46 @@ bool lay_out(tour_layout& view, double margin, const int32_t* order, const char*
         picture.draw(view.city[order[k]], view.city[order[(k + 1) % city_count]]);
     place_arrows(view, picture, order);
 
+    // Cities whose dots are drawn over one another (on one spot, or closer than a dot) are
+    // one crowd: no label could stand beside one of them alone, so theirs stand one under
+    // the other, each with its leader. A crowd's labels are placed with its first city.
+    int32_t crowd[MAX_CITIES];
+    for (int32_t city = 0; city < city_count; ++city) {
+        crowd[city] = city;
+        for (int32_t other = 0; other < city; ++other) {
+            if (overlap(dot_box(view, city), dot_box(view, other))) {
+                // Both crowds become the one with the lower first city.
+                int32_t from = std::max(crowd[city], crowd[other]), to = std::min(crowd[city], crowd[other]);
+                for (int32_t k = 0; k < city; ++k)
+                    crowd[k] = crowd[k] == from ? to : crowd[k];
+                crowd[city] = to;
+            }
+        }
+    }
     bool all = true;
     for (int32_t city = 0; city < city_count; ++city) {
-        // Up and to the right of the dot, unless that is taken.
-        text_size size = measure(city == 0 ? "00 \xe8\xb5\xb7\xe7\x82\xb9" : "00", LABEL_SIZE);
-        box dot = dot_box(view, city);
-        spot ideal = {dot.right + GAP + size.width / 2, dot.top - GAP - (size.ascent + size.descent) / 2};
-        all = place_label(picture, dot, size, ideal, view.label[city]) && all;
+        if (crowd[city] != city)
+            continue;
+        label_text texts[MAX_CITIES];
+        int32_t members[MAX_CITIES];
+        int count = 0;
+        for (int32_t k = city; k < city_count; ++k) {
+            if (crowd[k] != city)
+                continue;
+            members[count] = k;
+            texts[count++] = {dot_box(view, k), measure(k == 0 ? "00 \xe8\xb5\xb7\xe7\x82\xb9" : "00", LABEL_SIZE)};
+        }
+        // A lone city's label: up and to the right of the dot, unless that is taken. A
+        // crowd's: to the right of it, as far above it as below, so their leaders spread.
+        text_block block = block_of(texts, count);
+        const box& around = block.around;
+        spot ideal = {around.right + GAP + block.width / 2, around.top - GAP - block.height / 2};
+        if (count > 1)
+            ideal = {around.right + FAN + block.width / 2, (around.top + around.bottom) / 2};
+        label_place placed[MAX_CITIES];
+        all = place_labels(picture, texts, count, ideal, placed) && all;
+        for (int k = 0; k < count; ++k)
+            view.label[members[k]] = placed[k];
     }
     for (int32_t k = 0; k < city_count && view.numbered; ++k) {
         arrow_place& arrow = view.arrow[k];
@@ -157,7 +191,8 @@ bool lay_out(tour_layout& view, double margin, const int32_t* order, const char*
         double apart = length_of(rx, ry);
         double reach = ARROW + GAP + (size.width + size.ascent + size.descent) / 2;
         spot ideal = {centre.x + rx / apart * reach, centre.y + ry / apart * reach};
-        all = place_label(picture, ink, size, ideal, arrow.number) && all;
+        label_text number = {ink, size};
+        all = place_labels(picture, &number, 1, ideal, &arrow.number) && all;
     }
     return all;
 }

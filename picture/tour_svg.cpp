@@ -43,6 +43,12 @@ void add_leader(const label_place& label)
                     label.leader_from.x, label.leader_from.y, label.leader_to.x, label.leader_to.y);
 }
 
+// A label's text runs from where it is placed, or up to there.
+const char* alignment(const label_place& label)
+{
+    return label.ends_at ? " text-anchor=\"end\"" : "";
+}
+
 // The title, the length going on over further lines where the layout breaks it.
 void add_title(const tour_layout& view, const char* words, const char* length_text)
 {
@@ -107,11 +113,11 @@ void draw(const int32_t* order, const char* length_text)
             // The start: a ring round the dot, and "起点" (start) beside its number.
             picture.add("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"9\" fill=\"none\" stroke=\"#c02020\" stroke-width=\"2\"/>",
                         p.x, p.y);
-            picture.add("<text class=\"label\" x=\"%.1f\" y=\"%.1f\">00 \xe8\xb5\xb7\xe7\x82\xb9</text></g>\n",
-                        label.at.x, label.at.y);
+            picture.add("<text class=\"label\" x=\"%.1f\" y=\"%.1f\"%s>00 \xe8\xb5\xb7\xe7\x82\xb9</text></g>\n",
+                        label.at.x, label.at.y, alignment(label));
         } else {
-            picture.add("<text class=\"label\" x=\"%.1f\" y=\"%.1f\">%02d</text></g>\n", label.at.x, label.at.y,
-                        int(city));
+            picture.add("<text class=\"label\" x=\"%.1f\" y=\"%.1f\"%s>%02d</text></g>\n", label.at.x, label.at.y,
+                        alignment(label), int(city));
         }
     }
     picture.add("</svg>\n");

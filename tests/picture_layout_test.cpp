@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The rules of the picture's layout, each a plain function of its inputs: the fit of the
-// cities, the title's lines, which steps share ground, where a label goes.
+// cities, the title's lines, which steps share ground, where a label and its leader go.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -142,19 +142,133 @@ board holding(const std::vector<box>& boxes)
     return picture;
 }
 
+// Where a placed label's text may put ink, by the size it was placed with.
+box text_box(const label_place& placed, const text_size& size)
+{
+    double left = placed.ends_at ? placed.at.x - size.width : placed.at.x;
+    return {left, placed.at.y - size.ascent, left + size.width, placed.at.y + size.descent};
+}
+
+// Whether a line passes through a box, looked at every tenth of a pixel along it.
+bool runs_through(spot from, spot to, const box& b)
+{
+    double length = std::hypot(to.x - from.x, to.y - from.y);
+    int samples = int(length * 10) + 1;
+    for (int k = 0; k <= samples; ++k) {
+        double x = from.x + (to.x - from.x) * k / samples, y = from.y + (to.y - from.y) * k / samples;
+        if (x >= b.left && x <= b.right && y >= b.top && y <= b.bottom)
+            return true;
+    }
+    return false;
+}
+
 constexpr text_size TWO_DIGITS = {18.2, 13.3, 3.5};  // "00" at 14 pixels
 constexpr box DOT = {196, 196, 204, 204};            // a city's dot at (200, 200)
 
 TEST(layout_labels, a_label_stands_up_and_to_the_right_of_its_dot_where_that_is_free)
 {
     board picture = holding({DOT});
+    label_text text = {DOT, TWO_DIGITS};
     spot ideal = {DOT.right + GAP + 9.1, DOT.top - GAP - 8.4};
     label_place placed;
-    ASSERT_TRUE(place_label(picture, DOT, TWO_DIGITS, ideal, placed));
+    ASSERT_TRUE(place_labels(picture, &text, 1, ideal, &placed));
     EXPECT_FALSE(placed.leader);
+    EXPECT_FALSE(placed.ends_at);
     // Its box touches the ring two pixels round the dot, at the dot's top right corner.
     EXPECT_DOUBLE_EQ(placed.at.x, 206);
     EXPECT_DOUBLE_EQ(placed.at.y, 194 - 3.5);
+}
+
+TEST(layout_labels, a_leader_runs_through_nothing_but_its_own_dots)
+{
+    // Three labels wall the dot in on every side but the left, too close round it for its
+    // label: the label goes out to the left, where its leader crosses none of them, though
+    // the top right, where it would like to be, is nearer.
+    const std::vector<box> walls = {{150, 150, 260, 190}, {210, 150, 260, 250}, {150, 210, 260, 250}};
+    struct leader_case {
+        const char* name;
+        std::vector<box> dots;  // drawn over the one the label names
+    };
+    const leader_case cases[] = {
+        {"one city", {}},
+        {"cities on one spot", {DOT, DOT}},
+        {"a dot drawn half over it", {{199, 197, 207, 205}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        board picture = holding(walls);
+        picture.take(DOT);
+        for (const box& d : c.dots)
+            picture.take(d);
+        label_text text = {DOT, TWO_DIGITS};
+        label_place placed;
+        ASSERT_TRUE(place_labels(picture, &text, 1, {DOT.right + GAP + 9.1, DOT.top - GAP - 8.4}, &placed));
+        ASSERT_TRUE(placed.leader);
+        box label = text_box(placed, TWO_DIGITS);
+        EXPECT_LT(label.right, 150);
+        for (const box& wall : walls)
+            EXPECT_FALSE(runs_through(placed.leader_from, placed.leader_to, wall)) << wall.left << " " << wall.top;
+        // From the dot's edge to the label's.
+        EXPECT_NEAR(std::hypot(placed.leader_from.x - 200, placed.leader_from.y - 200), 5, 1e-9);
+        EXPECT_LE(placed.leader_to.x, label.right + 1);
+        EXPECT_GE(placed.leader_to.x, label.right);
+    }
+}
+
+TEST(layout_labels, no_label_stands_across_an_earlier_leader)
+{
+    // A leader of another city's label runs right through where this one would like to be.
+    board picture = holding({DOT});
+    picture.leaders[picture.leader_count++] = {{100, 185}, {300, 185}};
+    label_text text = {DOT, TWO_DIGITS};
+    label_place placed;
+    ASSERT_TRUE(place_labels(picture, &text, 1, {DOT.right + GAP + 9.1, DOT.top - GAP - 8.4}, &placed));
+    EXPECT_FALSE(runs_through({100, 185}, {300, 185}, text_box(placed, TWO_DIGITS)));
+    EXPECT_FALSE(placed.leader);
+}
+
+TEST(layout_labels, labels_of_one_spot_stand_one_under_the_other_each_with_its_leader)
+{
+    struct column_case {
+        const char* name;
+        std::vector<box> walls;
+        bool ends_at;  // right-aligned, left of the spot
+    };
+    const column_case cases[] = {
+        {"to the right", {}, false},
+        {"to the left, where the right is taken", {{210, 2, 398, 398}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        board picture = holding(c.walls);
+        constexpr int COUNT = 6;
+        label_text texts[COUNT];
+        for (int k = 0; k < COUNT; ++k) {
+            picture.take(DOT);
+            texts[k] = {DOT, TWO_DIGITS};
+        }
+        texts[0].size.width = 51.1;  // "00 起点": 00, the start
+        label_place placed[COUNT];
+        ASSERT_TRUE(place_labels(picture, texts, COUNT, {DOT.right + FAN + 25.55, 200}, placed));
+        for (int k = 0; k < COUNT; ++k) {
+            SCOPED_TRACE(k);
+            box label = text_box(placed[k], texts[k].size);
+            EXPECT_TRUE(placed[k].leader);
+            EXPECT_EQ(placed[k].ends_at, c.ends_at);
+            EXPECT_EQ(placed[k].at.x, placed[0].at.x);
+            if (k > 0) {
+                EXPECT_NEAR(placed[k].at.y - placed[k - 1].at.y, 16.8 + GAP, 1e-9);
+            }
+            // At least FAN off the spot, on one side of it.
+            EXPECT_TRUE(label.left >= DOT.right + FAN || label.right <= DOT.left - FAN) << label.left;
+            for (int j = 0; j < COUNT; ++j) {
+                if (j != k) {
+                    EXPECT_FALSE(runs_through(placed[k].leader_from, placed[k].leader_to, text_box(placed[j], texts[j].size)))
+                        << "through label " << j;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
