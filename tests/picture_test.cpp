@@ -675,6 +675,9 @@ TEST(tour_picture, says_what_is_wrong_and_leaves_the_older_picture)
         // "result.txt 第 1 行应为 0: 行程从城市 00 出发": line 1 must be 0, the tour starts at city 00
         {"a first line other than 0", triangle, "1\n0\n2\n",
          "result.txt \xb5\xda 1 \xd0\xd0\xd3\xa6\xce\xaa 0: \xd0\xd0\xb3\xcc\xb4\xd3\xb3\xc7\xca\xd0 00 \xb3\xf6\xb7\xa2\n"},
+        // The same: line 1 is held to 0 before 7 is found to be no city of the file.
+        {"a first line that names no city of the file", triangle, "7\n1\n2\n",
+         "result.txt \xb5\xda 1 \xd0\xd0\xd3\xa6\xce\xaa 0: \xd0\xd0\xb3\xcc\xb4\xd3\xb3\xc7\xca\xd0 00 \xb3\xf6\xb7\xa2\n"},
         // "result.txt 有 2 个城市, citys.txt 有 3 个": result.txt has 2 cities, citys.txt has 3
         {"fewer cities than the city file", triangle, "0\n2\n",
          "result.txt \xd3\xd0 2 \xb8\xf6\xb3\xc7\xca\xd0, citys.txt \xd3\xd0 3 \xb8\xf6\n"},
