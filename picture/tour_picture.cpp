@@ -1,15 +1,14 @@
 // tour_picture: draws what a run of shortest_tour left behind, the cities of "citys.txt"
 // and the tour of "result.txt", as "tour.svg".
 #include <cmath>
-#include <cstdio>
 
 #include "console/console.h"
 #include "console/console_text.h"
 #include "driver/length_text.h"
 #include "files/city_file.h"
 #include "files/result_file.h"
+#include "picture/picture_file.h"
 #include "picture/picture_messages.h"
-#include "picture/tour_svg.h"
 #include "solver/distances.h"
 #include "solver/search.h"
 #include "solver/tables.h"
