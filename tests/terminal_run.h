@@ -127,9 +127,9 @@ public:
 
     ~terminal_run()
     {
+        // Only the child not yet waited for is killed: any other number may belong to
+        // another process by now. A shell's job goes with the shell.
         if (pid_ > 0 && !ended_) {
-            if (program_pid_ != pid_)
-                kill(program_pid_, SIGKILL);
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
@@ -401,8 +401,12 @@ private:
         for (int signal_number : {SIGTTOU, SIGTTIN, SIGTSTP})
             signal(signal_number, SIG_IGN);
         bool in_front = options.job == job_start::foreground;
+        pid_t shell = getpid();
         pid_t job = fork();
         if (job == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != shell)
+                _exit(127);
             setpgid(0, 0);
             if (in_front)
                 tcsetpgrp(slave_, getpid());
