@@ -108,7 +108,7 @@ TEST(job_control, ctrl_z_before_the_report_stops_it_and_fg_goes_on)
         run.foreground();
         if (!at.during_the_search)
             run.feed_city_file("0, 0\n1, 0\n0, 1\n1, 1\n");
-        ASSERT_TRUE(run.waiting_for_key(60s)) << run.screen();
+        ASSERT_TRUE(run.waiting_for_key(120s)) << run.screen();
         run.type("x");
         EXPECT_TRUE(exited_normally(run.ended_with()));
         EXPECT_TRUE(run.folder().exists("result.txt"));
@@ -151,7 +151,7 @@ TEST(job_control, a_background_start_searches_and_writes_the_result_before_it_st
         terminal_run run(options);
         // The terminal stops a job in the background that sets its mode: only the key wait
         // does, once the report is out and the result written.
-        ASSERT_TRUE(run.stopped(60s)) << run.screen();
+        ASSERT_TRUE(run.stopped(120s)) << run.screen();
         ASSERT_TRUE(run.printed("\xe6\x8c\x89\xe4\xbb\xbb\xe6\x84\x8f\xe9\x94\xae\xe7\xbb\xa7\xe7\xbb\xad..."))
             << "no key prompt (按任意键继续...) before the stop: " << run.screen();
         EXPECT_EQ(run.folder().read("result.txt"), TWENTY_RESULT);

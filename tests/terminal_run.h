@@ -47,7 +47,8 @@ struct terminal_options {
     std::vector<std::string> environment;  // "NAME=value", on top of LC_ALL=C.UTF-8; "NAME=" empties it
     std::string program = PROGRAM_PATH;    // what runs, through PROGRAM_LAUNCHER where there is one
     // The program on one processor with a busy loop that has some seventy times its share of
-    // it, as on a slow or busy machine: a search of 25 ms takes seconds.
+    // it, as on a slow or busy machine: a search of 25 ms takes seconds (more where other
+    // work shares that processor too, so the tests of such runs wait minutes at most).
     bool slowed = false;
     std::vector<std::string> arguments;
     unsigned short columns = 80;

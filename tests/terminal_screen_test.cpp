@@ -68,7 +68,7 @@ TEST(terminal_screen, the_largest_search_shows_the_report_and_asks_the_terminal_
             options.environment = {"TERM=xterm"};
             options.late_cursor_answer = terminal.answer;
             terminal_run run(options);
-            ASSERT_TRUE(run.waiting_for_key(60s)) << run.screen();
+            ASSERT_TRUE(run.waiting_for_key(120s)) << run.screen();
             // Long enough for a late answer to come in and be taken for the key.
             std::this_thread::sleep_for(300ms);
             EXPECT_TRUE(run.still_running()) << "the wait ended without a key";
