@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
-
 #include "console/console_windows.h"
 #include "console/key_event.h"
 
