@@ -56,7 +56,7 @@ TEST(job_control, kill_tstp_at_the_key_prompt_stops_it_and_fg_resumes_the_wait)
     // Twice, so that the second stop meets the handler the first one put back.
     for (int stop = 1; stop <= 2; ++stop) {
         SCOPED_TRACE("stop " + std::to_string(stop));
-        kill(run.pid(), SIGTSTP);
+        run.signal(SIGTSTP);
         expect_stopped_and_quiet(run);
         run.foreground();
         EXPECT_TRUE(comes_into_key_mode(run)) << "after fg the wait echoes and waits for Enter";
@@ -122,7 +122,7 @@ TEST(job_control, a_stop_the_system_discards_leaves_the_wait_in_its_own_mode)
     // shell to give the terminal to: the system discards a stop sent to it.
     terminal_run run;
     ASSERT_TRUE(run.waiting_for_key()) << run.screen();
-    kill(run.pid(), SIGTSTP);
+    run.signal(SIGTSTP);
     std::this_thread::sleep_for(300ms);
     EXPECT_NE(run.state(), 'T');
     EXPECT_TRUE(in_key_mode(run)) << "the wait must not go on echoing and waiting for Enter";

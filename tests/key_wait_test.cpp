@@ -123,7 +123,7 @@ TEST(key_wait, a_signal_that_ends_the_program_restores_the_terminal)
         SCOPED_TRACE(strsignal(signal_number));
         terminal_run run;
         ASSERT_TRUE(run.waiting_for_key());
-        kill(run.pid(), signal_number);
+        run.signal(signal_number);
         int status = run.ended_with();
         ASSERT_NE(status, -1);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number);
@@ -137,7 +137,7 @@ TEST(key_wait, a_hangup_ignored_as_nohup_does_leaves_it_waiting)
     ignored.hangup_ignored = true;
     terminal_run run(ignored);
     ASSERT_TRUE(run.waiting_for_key());
-    kill(run.pid(), SIGHUP);
+    run.signal(SIGHUP);
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(run.still_running());
     run.type("x");

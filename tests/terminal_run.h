@@ -272,6 +272,18 @@ public:
     // The shell's fg: the job gets the terminal and is continued.
     void foreground() { tell_shell('f'); }
 
+    // Sends the program a signal, as kill does: through its shell where it has one, which
+    // alone knows whether the program is still there to get it.
+    void signal(int signal_number)
+    {
+        if (pid_ != program_pid_) {
+            tell_shell('s');
+            tell_shell(char(signal_number));
+        } else if (still_running()) {
+            kill(pid_, signal_number);
+        }
+    }
+
     // Sets the terminal's mode from outside, as a shell does when it takes the terminal back.
     void set_mode(const termios& mode) { tcsetattr(slave_, TCSANOW, &mode); }
 
@@ -335,7 +347,8 @@ public:
         return count;
     }
 
-    // The program itself, also where a shell started it.
+    // The program itself, also where a shell started it: for looking at it, not for
+    // signals (signal() sends those).
     pid_t pid() const { return program_pid_; }
 
     const temp_folder& folder() const { return folder_; }
@@ -360,9 +373,9 @@ private:
             share_a_processor();
         // What a shell ignores for itself, its jobs get back.
         for (int signal_number : {SIGTTOU, SIGTTIN, SIGTSTP})
-            signal(signal_number, SIG_DFL);
+            ::signal(signal_number, SIG_DFL);
         if (options.hangup_ignored)
-            signal(SIGHUP, SIG_IGN);
+            ::signal(SIGHUP, SIG_IGN);
         rlimit no_core = {0, 0};
         setrlimit(RLIMIT_CORE, &no_core);
         for (auto& entry : environment)
@@ -400,7 +413,7 @@ private:
                                 std::vector<char*>& argv, int commands, int news)
     {
         for (int signal_number : {SIGTTOU, SIGTTIN, SIGTSTP})
-            signal(signal_number, SIG_IGN);
+            ::signal(signal_number, SIG_IGN);
         bool in_front = options.job == job_start::foreground;
         pid_t shell = getpid();
         pid_t job = fork();
@@ -428,6 +441,9 @@ private:
                 } else if (said == 'f') {
                     tcsetpgrp(slave_, job);
                     kill(-job, SIGCONT);
+                } else if (said == 's' && read(commands, &said, 1) == 1) {
+                    // The job is not waited for before the loop's next turn: it is there.
+                    kill(job, int(said));
                 }
             }
             int status;
@@ -438,7 +454,7 @@ private:
                 continue;
             }
             if (WIFSIGNALED(status)) {
-                signal(WTERMSIG(status), SIG_DFL);
+                ::signal(WTERMSIG(status), SIG_DFL);
                 raise(WTERMSIG(status));
             }
             _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
