@@ -41,6 +41,14 @@ struct avx2_ops {
         return lanes[lane];
     }
 
+    // Lanes moved as the groups' low cities need them (passes.h).
+    static vector halves_low(vector a, vector b) { return _mm256_permute2f128_pd(a, b, 0x20); }    // a0 a1 b0 b1
+    static vector halves_high(vector a, vector b) { return _mm256_permute2f128_pd(a, b, 0x31); }   // a2 a3 b2 b3
+    static vector interleave_low(vector a, vector b) { return _mm256_unpacklo_pd(a, b); }          // a0 b0 a2 b2
+    static vector interleave_high(vector a, vector b) { return _mm256_unpackhi_pd(a, b); }         // a1 b1 a3 b3
+    static vector load_half(const double* lanes) { return _mm256_castpd128_pd256(_mm_loadu_pd(lanes)); }
+    static void store_half(double* lanes, vector value) { _mm_storeu_pd(lanes, _mm256_castpd256_pd128(value)); }
+
     // For doubles that are not negative, one unit in the last place up or down is one up or
     // down in the bit pattern.
     static vector step_up(vector v)

@@ -37,6 +37,12 @@ struct neon_ops {
     static bool lane_set(mask m, int lane) { return (lane == 0 ? vgetq_lane_u64(m, 0) : vgetq_lane_u64(m, 1)) != 0; }
     static double lane(vector v, int lane) { return lane == 0 ? vgetq_lane_f64(v, 0) : vgetq_lane_f64(v, 1); }
 
+    // Lanes moved as the groups' low cities need them (passes.h).
+    static vector halves_low(vector a, vector b) { return vzip1q_f64(a, b); }   // a0 b0
+    static vector halves_high(vector a, vector b) { return vzip2q_f64(a, b); }  // a1 b1
+    static vector load_half(const double* lanes) { return vld1q_lane_f64(lanes, vdupq_n_f64(0), 0); }
+    static void store_half(double* lanes, vector value) { vst1q_lane_f64(lanes, value, 0); }
+
     // For doubles that are not negative, one unit in the last place up or down is one up or
     // down in the bit pattern.
     static vector step_up(vector v)

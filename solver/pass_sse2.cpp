@@ -42,6 +42,12 @@ struct sse2_ops {
         return lanes[lane];
     }
 
+    // Lanes moved as the groups' low cities need them (passes.h).
+    static vector halves_low(vector a, vector b) { return _mm_unpacklo_pd(a, b); }   // a0 b0
+    static vector halves_high(vector a, vector b) { return _mm_unpackhi_pd(a, b); }  // a1 b1
+    static vector load_half(const double* lanes) { return _mm_load_sd(lanes); }
+    static void store_half(double* lanes, vector value) { _mm_store_sd(lanes, value); }
+
     // For doubles that are not negative, one unit in the last place up or down is one up or
     // down in the bit pattern.
     static vector step_up(vector v) { return _mm_castsi128_pd(_mm_add_epi64(_mm_castpd_si128(v), _mm_set1_epi64x(1))); }

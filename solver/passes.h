@@ -1,28 +1,27 @@
 // The two passes of the table search, written once: the plain statement for one set at a
 // time, and the same arithmetic for LANES consecutive sets at once over a small set of
-// vector operations that each pass's file instantiates for its instruction set.
-// Everything here is internal to the file that includes it, so builds for different
-// instruction sets never share a definition.
+// vector operations (ops) that each pass's file instantiates for its instruction set. What
+// they compute, in the notation used here (the state (v, S), shortest, limit, below), and
+// why it is exact, is told at the top of table_search.cpp. Everything here is internal to
+// the file that includes it, so builds for different instruction sets never share a
+// definition.
 //
-// The forward pass, for each set P of free cities in ascending order and each free city j
-// not in P, with each addition rounded on its own:
+// The groups. A vector holds the entries of one city for the LANES consecutive sets H + l,
+// l = 0 ... LANES - 1, where H holds none of the low cities, the cities of the bits of l
+// (city 0 for two lanes, cities 0 and 1 for four). Every other city is in all of these sets
+// or in none, and the entries of its states for them stand side by side in its row: one
+// vector. A low city x is in half of the sets; its states for the lanes without it are
+// LANES / 2 entries side by side (at key(x, H) = H / 2), and they lead to and from other
+// lanes of the same group. So each group settles its low cities first, lane against lane
+// in registers, and then does every other city with whole vectors. The ranges of sets give
+// every group a city in H (H >= LANES), so the groups work for any number of cities, and
+// the small searches that the tests hold to trying every tour run them too.
 //
-//     shortest(j, P) = min over i in P of shortest(i, P - i) + step[i][j]
-//     shortest(j, {}) = start_sum + from_start[j]
-//
-// The backward pass, for each set P in descending order and each city v of P, where the
-// entries of the sets with one city more already hold their limits:
-//
-//     limit(v, P) = max over c not in P of limit_before_step(limit(c, P), step[v][c])
-//
-// kept only where it is at least shortest(v, P - v), the entry it replaces; -inf otherwise.
-//
-// A vector holds the entries of one city for LANES consecutive sets H | l, where H has none
-// of the LANES / 2 ... lowest cities (the low cities: 0 for two lanes, 0 and 1 for four):
-// every other city is in all of them or in none, and its entries for them stand side by
-// side in the table. A low city is in some of the sets only, and the entries of one of its
-// sets are read by another set of the same group, so the plain statement settles the low
-// cities first, lane by lane, before the vectors do the others.
+// What the passes need of ops, beyond the arithmetic and comparisons each file names:
+// halves_low(a, b) and halves_high(a, b), the low or the high halves of a and b side by side
+// (a0 b0 or a1 b1 for two lanes; a0 a1 b0 b1 or a2 a3 b2 b3 for four); for four lanes also
+// interleave_low(a, b) = a0 b0 a2 b2 and interleave_high(a, b) = a1 b1 a3 b3; load_half and
+// store_half, the lanes of the low half from or to memory.
 #pragma once
 
 #include <cstdint>
@@ -40,13 +39,14 @@ uint32_t bit(int city)
     return 1u << city;
 }
 
-// The plain forward statement for one set and some of the cities not in it.
+// The plain forward statement for the set P and some of the cities j not in it: the
+// shortest sum of the state (j, P + j).
 inline void forward_set(const search_steps& steps, uint32_t set, uint32_t ends)
 {
     if (set == 0) {
         for (; ends; ends &= ends - 1) {
             int j = __builtin_ctz(ends);
-            table[j][key(j, set)] = steps.start_sum + steps.from_start[j];
+            steps.entries[j][key(j, set)] = steps.start_sum + steps.from_start[j];
         }
         return;
     }
@@ -56,7 +56,7 @@ inline void forward_set(const search_steps& steps, uint32_t set, uint32_t ends)
     for (uint32_t cities = set; cities; cities &= cities - 1) {
         int i = __builtin_ctz(cities);
         before[count] = i;
-        sum[count++] = table[i][key(i, set)];
+        sum[count++] = steps.entries[i][key(i, set)];
     }
     for (; ends; ends &= ends - 1) {
         int j = __builtin_ctz(ends);
@@ -66,11 +66,12 @@ inline void forward_set(const search_steps& steps, uint32_t set, uint32_t ends)
             // No sum here is -0 or not a number, so this is the exact minimum.
             shortest = length < shortest ? length : shortest;
         }
-        table[j][key(j, set)] = shortest;
+        steps.entries[j][key(j, set)] = shortest;
     }
 }
 
-// The plain backward statement for one set and some of its cities.
+// The plain backward statement for the set S and some of its cities v: the limit of the
+// state (v, S), kept where it is at least the state's shortest sum, the entry it replaces.
 inline void backward_set(const search_steps& steps, uint32_t set, uint32_t ends)
 {
     const uint32_t all = bit(steps.free_count) - 1;
@@ -79,7 +80,7 @@ inline void backward_set(const search_steps& steps, uint32_t set, uint32_t ends)
     int count = 0;
     for (uint32_t cities = all & ~set; cities; cities &= cities - 1) {
         int c = __builtin_ctz(cities);
-        double entry = table[c][key(c, set)];
+        double entry = limit_of(steps, c, set | bit(c));
         // Most states lie on no shortest tour: nothing to carry back from them.
         if (entry != -INF) {
             after[count] = c;
@@ -93,7 +94,7 @@ inline void backward_set(const search_steps& steps, uint32_t set, uint32_t ends)
             double before = limit_before_step(limit[k], steps.step[v][after[k]]);
             largest = before > largest ? before : largest;
         }
-        double& entry = table[v][key(v, set)];
+        double& entry = steps.entries[v][key(v, set)];
         entry = largest >= entry ? largest : -INF;
     }
 }
@@ -120,19 +121,21 @@ inline limits<ops> limits_of(typename ops::vector limit)
     return {limit, half_gap, ops::less(limit, ops::broadcast(INF))};
 }
 
-// limit_before_step for each lane: the scalar rule's guess, one step down where it is too
-// large and one up where the next is still within; a lane that this leaves unsettled takes
-// the scalar rule itself.
+// limit_before_step for each lane, in its steps (limit.cpp): where the step leaves every
+// limit where it is, the limits; else the guess, one step down where it is too large and
+// one up where the next is still within. A lane that this leaves unsettled takes the scalar
+// rule itself. The lanes where the first step or the second would answer come out right
+// here too.
 template <class ops>
 inline __attribute__((always_inline)) typename ops::vector limit_before(const limits<ops>& after, double step_value)
 {
     using vector = typename ops::vector;
     using mask = typename ops::mask;
     const vector limit = after.limit;
-    // A step of 0 leaves every sum as it is.
-    if (step_value == 0)
-        return limit;
     const vector step = ops::broadcast(step_value);
+    // Not a number only where -inf meets an infinite step, whose answer is -inf too.
+    if (!ops::any(ops::less(limit, ops::add(limit, step))))
+        return limit;
     auto within = [&](vector sum) { return ops::less_equal(ops::add(sum, step), limit); };
     mask reachable = ops::both(ops::less_equal(step, limit), after.finite);
     vector guess = ops::add(ops::sub(limit, step), after.half_gap);
@@ -160,209 +163,266 @@ inline __attribute__((always_inline)) typename ops::vector limit_before(const li
     return result;
 }
 
-// The low cities of a group; none with one lane.
+// The low cities of a group, and their bits.
+template <class ops>
+constexpr int LOW_CITIES = ops::LANES == 4 ? 2 : ops::LANES == 2 ? 1 : 0;
 template <class ops>
 constexpr uint32_t LOW = uint32_t(ops::LANES) - 1;
 
-// Whether the vectors can work here: at least one city beyond the low ones and every lane
-// in the group.
-template <class ops>
-bool groups_work(const search_steps& steps)
+// Lane l + bit(x) of the result takes lane l of v, for each lane l without the low city x;
+// the lanes without x take fill.
+template <class ops, int x>
+inline typename ops::vector low_up(typename ops::vector v, typename ops::vector fill)
 {
-    return ops::LANES > 1 && steps.free_count > 2 * ops::LANES;
+    if constexpr ((1 << x) == ops::LANES / 2)
+        return ops::halves_low(fill, v);
+    else
+        return ops::interleave_low(fill, v);
 }
 
-// The shortest of the sums before the end j, one step on.
-template <class ops>
-inline typename ops::vector shortest_over(const search_steps& steps, const int* before,
-                                          const typename ops::vector* sum, int count, int j)
+// Lane l of the result takes lane l + bit(x) of v, for each lane l without the low city x;
+// the lanes with x take fill.
+template <class ops, int x>
+inline typename ops::vector low_down(typename ops::vector v, typename ops::vector fill)
 {
-    auto shortest = ops::broadcast(INF);
-    for (int k = 0; k < count; ++k)
-        shortest = ops::min(shortest, ops::add(sum[k], ops::broadcast(steps.step[before[k]][j])));
-    return shortest;
+    if constexpr ((1 << x) == ops::LANES / 2)
+        return ops::halves_high(v, fill);
+    else
+        return ops::interleave_high(v, fill);
 }
 
-// The same for two ends at once: two chains of minima side by side, so that neither waits
-// on the one before, and each sum loaded once for both.
-template <class ops>
-inline void shortest_over_two(const search_steps& steps, const int* before, const typename ops::vector* sum, int count,
-                              int j, int i, typename ops::vector& a, typename ops::vector& b)
+// The lanes without the low city x, in ascending order, from or to the LANES / 2 entries
+// that hold them side by side; the other lanes of what is loaded hold anything.
+template <class ops, int x>
+inline typename ops::vector load_low_states(const double* entries)
 {
-    auto sa = ops::broadcast(INF), sb = sa;
-    for (int k = 0; k < count; ++k) {
-        const double* row = steps.step[before[k]];
-        sa = ops::min(sa, ops::add(sum[k], ops::broadcast(row[j])));
-        sb = ops::min(sb, ops::add(sum[k], ops::broadcast(row[i])));
+    auto half = ops::load_half(entries);
+    if constexpr ((1 << x) == ops::LANES / 2)
+        return half;
+    else
+        return ops::halves_low(half, ops::interleave_high(half, half));  // e0 e1 e1 e1
+}
+
+template <class ops, int x>
+inline void store_low_states(double* entries, typename ops::vector v)
+{
+    if constexpr ((1 << x) == ops::LANES / 2)
+        ops::store_half(entries, v);
+    else
+        ops::store_half(entries, ops::interleave_low(v, ops::halves_high(v, v)));  // v0 v2 v2 v2
+}
+
+// So many ends at once: a type for each, for the lambdas below.
+template <int E>
+struct ends_at_once {
+    static constexpr int value = E;
+};
+
+// Runs body(first, ends_at_once<E>) over count ends, four at a time and the rest together.
+template <class body>
+inline __attribute__((always_inline)) void in_blocks(int count, body&& run)
+{
+    int first = 0;
+    for (; first + 4 <= count; first += 4)
+        run(first, ends_at_once<4>{});
+    switch (count - first) {
+    case 3: run(first, ends_at_once<3>{}); break;
+    case 2: run(first, ends_at_once<2>{}); break;
+    case 1: run(first, ends_at_once<1>{}); break;
+    default: break;
     }
-    a = sa;
-    b = sb;
 }
 
-// The largest of the limits before the step from the end v to each city after it.
-template <class ops>
-inline typename ops::vector largest_over(const search_steps& steps, const int* after, const limits<ops>* limit,
-                                         int count, int v)
+// The shortest sums of E ends, each over all the cities before it: E chains of minima side
+// by side, so that none waits on another, and each sum loaded once for all of them.
+template <class ops, int E>
+inline __attribute__((always_inline)) void shortest_over(const double* const* rows, const typename ops::vector* sum,
+                                                         int count, const int* ends, typename ops::vector* out)
 {
-    auto largest = ops::broadcast(-INF);
-    for (int k = 0; k < count; ++k)
-        largest = ops::max(largest, limit_before<ops>(limit[k], steps.step[v][after[k]]));
-    return largest;
-}
-
-// The same for two ends at once, as shortest_over_two.
-template <class ops>
-inline void largest_over_two(const search_steps& steps, const int* after, const limits<ops>* limit, int count, int v,
-                             int w, typename ops::vector& a, typename ops::vector& b)
-{
-    auto la = ops::broadcast(-INF), lb = la;
+    typename ops::vector shortest[E];
+    for (int e = 0; e < E; ++e)
+        shortest[e] = ops::broadcast(INF);
     for (int k = 0; k < count; ++k) {
-        la = ops::max(la, limit_before<ops>(limit[k], steps.step[v][after[k]]));
-        lb = ops::max(lb, limit_before<ops>(limit[k], steps.step[w][after[k]]));
+        const double* row = rows[k];
+        for (int e = 0; e < E; ++e)
+            shortest[e] = ops::min(shortest[e], ops::add(sum[k], ops::broadcast(row[ends[e]])));
     }
-    a = la;
-    b = lb;
+    for (int e = 0; e < E; ++e)
+        out[e] = shortest[e];
 }
 
-// The sets H | 0 ... H | LANES - 1, H without low cities. The vectors do the work of the
-// cities of H as the cities before the end; the low cities as ends take the vectors' part
-// and then the steps from the other low cities, lane by lane in ascending order, as the
-// plain statement would; then the vectors do the other ends.
+// The largest limits before the steps from E ends to each city after them, as above.
+template <class ops, int E>
+inline __attribute__((always_inline)) void largest_over(const search_steps& steps, const int* after,
+                                                        const limits<ops>* limit, int count, const int* ends,
+                                                        typename ops::vector* out)
+{
+    typename ops::vector largest[E];
+    const double* rows[E];
+    for (int e = 0; e < E; ++e) {
+        largest[e] = ops::broadcast(-INF);
+        rows[e] = steps.step[ends[e]];
+    }
+    for (int k = 0; k < count; ++k) {
+        int c = after[k];
+        for (int e = 0; e < E; ++e)
+            largest[e] = ops::max(largest[e], limit_before<ops>(limit[k], rows[e][c]));
+    }
+    for (int e = 0; e < E; ++e)
+        out[e] = largest[e];
+}
+
+// A limit where a prefix can reach it, -inf where even the shortest sum is beyond it.
+template <class ops>
+inline typename ops::vector keep(typename ops::vector largest, typename ops::vector shortest)
+{
+    return ops::select(ops::less_equal(shortest, largest), largest, ops::broadcast(-INF));
+}
+
+// The states one step on from the sets H + 0 ... H + LANES - 1, H without low cities. The
+// cities of H come before the end in every lane: whole vectors. The low cities as ends take
+// those first, and then the step from the other low city, in the lanes whose sets hold it;
+// then they come before the other ends in those lanes.
 template <class ops>
 void forward_group(const search_steps& steps, uint32_t high_set)
 {
     using vector = typename ops::vector;
-    constexpr int LANES = ops::LANES;
     const uint32_t all = bit(steps.free_count) - 1;
-    int before[MAX_FREE];
+    const uint32_t low_states = high_set >> 1;  // key(x, H) for a low city x
+    const vector none = ops::broadcast(INF);
+    const double* rows[MAX_FREE];  // the steps from each city before the end
     vector sum[MAX_FREE];
     int count = 0;
     for (uint32_t cities = high_set; cities; cities &= cities - 1) {
         int i = __builtin_ctz(cities);
-        before[count] = i;
-        sum[count++] = ops::load(&table[i][key(i, high_set)]);
+        rows[count] = steps.step[i];
+        sum[count++] = ops::load(steps.entries[i] + key(i, high_set));
     }
 
-    double low_part[LANES][LANES];
-    for (int x = 0; bit(x) <= LOW<ops>; ++x)
-        ops::store(low_part[x], shortest_over<ops>(steps, before, sum, count, x));
-    for (uint32_t lane = 0; lane < uint32_t(LANES); ++lane) {
-        for (int x = 0; bit(x) <= LOW<ops>; ++x) {
-            if (lane & bit(x))
-                continue;
-            double shortest = low_part[x][lane];
-            for (int y = 0; bit(y) <= LOW<ops>; ++y) {
-                if (lane & bit(y)) {
-                    double length = table[y][key(y, high_set | lane)] + steps.step[y][x];
-                    shortest = length < shortest ? length : shortest;
-                }
-            }
-            table[x][key(x, high_set | lane)] = shortest;
-        }
+    // Lane l of low[x] is the state (x, H + l + x), for the lanes l without x.
+    constexpr int LOWS = LOW_CITIES<ops>;
+    const int low_ends[2] = {0, 1};
+    vector low[LOWS];
+    shortest_over<ops, LOWS>(rows, sum, count, low_ends, low);
+    if constexpr (LOWS == 2) {
+        // The other low city y stands before x in the lanes that hold y; it got there from H
+        // alone, lane 0, which no low city adds to: settled already.
+        vector from_1 = low_up<ops, 1>(ops::add(low[1], ops::broadcast(steps.step[1][0])), none);
+        vector from_0 = low_up<ops, 0>(ops::add(low[0], ops::broadcast(steps.step[0][1])), none);
+        low[0] = ops::min(low[0], from_1);
+        low[1] = ops::min(low[1], from_0);
+        store_low_states<ops, 1>(steps.entries[1] + low_states, low[1]);
+    }
+    store_low_states<ops, 0>(steps.entries[0] + low_states, low[0]);
+    rows[count] = steps.step[0];
+    sum[count++] = low_up<ops, 0>(low[0], none);
+    if constexpr (LOWS == 2) {
+        rows[count] = steps.step[1];
+        sum[count++] = low_up<ops, 1>(low[1], none);
     }
 
-    // A low city comes before the end in the lanes whose sets hold it.
-    for (int y = 0; bit(y) <= LOW<ops>; ++y) {
-        double lanes[LANES];
-        for (int lane = 0; lane < LANES; ++lane)
-            lanes[lane] = lane & bit(y) ? table[y][key(y, high_set | lane)] : INF;
-        before[count] = y;
-        sum[count++] = ops::load(lanes);
-    }
-    // Two ends at a time; the last alone where they are odd.
-    uint32_t ends = all & ~high_set & ~LOW<ops>;
-    while (ends) {
-        int j = __builtin_ctz(ends);
-        ends &= ends - 1;
-        if (!ends) {
-            ops::store(&table[j][key(j, high_set)], shortest_over<ops>(steps, before, sum, count, j));
-            break;
-        }
-        int i = __builtin_ctz(ends);
-        ends &= ends - 1;
-        vector a, b;
-        shortest_over_two<ops>(steps, before, sum, count, j, i, a, b);
-        ops::store(&table[j][key(j, high_set)], a);
-        ops::store(&table[i][key(i, high_set)], b);
-    }
+    int ends[MAX_FREE];
+    int end_count = 0;
+    for (uint32_t cities = all & ~high_set & ~LOW<ops>; cities; cities &= cities - 1)
+        ends[end_count++] = __builtin_ctz(cities);
+    in_blocks(end_count, [&](int first, auto width) {
+        constexpr int E = decltype(width)::value;
+        vector shortest[E];
+        shortest_over<ops, E>(rows, sum, count, ends + first, shortest);
+        for (int e = 0; e < E; ++e)
+            ops::store(steps.entries[ends[first + e]] + key(ends[first + e], high_set), shortest[e]);
+    });
 }
 
-// The same for the backward pass, the lanes in descending order: the vectors do the work
-// of the cities not in H as the cities after the end, the low cities as ends take the
-// vectors' part and then the steps to the other low cities, and the vectors do the cities
-// of H as ends.
+// The limits of the states of the sets H + LANES - 1 ... H + 0. The cities outside H that
+// are not low come after the end in every lane: whole vectors. The low cities as ends take
+// those first, and then the step to the other low city, in the lanes whose sets lack it;
+// then they come after the cities of H as ends in those lanes. A group whose states all come
+// out -inf is marked dead and nothing of it is written; one whose cities after the end all
+// come out so is dead without reading its entries at all.
 template <class ops>
 void backward_group(const search_steps& steps, uint32_t high_set)
 {
     using vector = typename ops::vector;
+    using mask = typename ops::mask;
     constexpr int LANES = ops::LANES;
     const uint32_t all = bit(steps.free_count) - 1;
+    const uint32_t low_states = high_set >> 1;  // key(x, H) for a low city x
     const vector none = ops::broadcast(-INF);
     int after[MAX_FREE];
     limits<ops> limit[MAX_FREE];
     int count = 0;
     for (uint32_t cities = all & ~high_set & ~LOW<ops>; cities; cities &= cities - 1) {
         int c = __builtin_ctz(cities);
-        vector entry = ops::load(&table[c][key(c, high_set)]);
-        // Most states lie on no shortest tour: nothing to carry back from them.
+        // The states (c, H + l + c), the group one city further on. Most states lie on no
+        // shortest tour: nothing to carry back from them.
+        if (is_dead(high_set | bit(c)))
+            continue;
+        vector entry = ops::load(steps.entries[c] + key(c, high_set));
         if (ops::any(ops::not_equal(entry, none))) {
             after[count] = c;
             limit[count++] = limits_of<ops>(entry);
         }
     }
-
-    double low_part[LANES][LANES];
-    for (int x = 0; bit(x) <= LOW<ops>; ++x)
-        ops::store(low_part[x], largest_over<ops>(steps, after, limit, count, x));
-    for (uint32_t lane = LANES; lane-- > 0;) {
-        for (int x = 0; bit(x) <= LOW<ops>; ++x) {
-            if (!(lane & bit(x)))
-                continue;
-            double largest = low_part[x][lane];
-            for (int y = 0; bit(y) <= LOW<ops>; ++y) {
-                double entry = table[y][key(y, high_set | lane)];
-                if (!(lane & bit(y)) && entry != -INF) {
-                    double before = limit_before_step(entry, steps.step[x][y]);
-                    largest = before > largest ? before : largest;
-                }
-            }
-            double& entry = table[x][key(x, high_set | lane)];
-            entry = largest >= entry ? largest : -INF;
-        }
+    if (count == 0) {
+        mark_dead(high_set, LANES);
+        return;
     }
 
-    // A low city comes after the end in the lanes whose sets do not hold it.
-    for (int c = 0; bit(c) <= LOW<ops>; ++c) {
-        double lanes[LANES];
-        for (int lane = 0; lane < LANES; ++lane)
-            lanes[lane] = lane & bit(c) ? -INF : table[c][key(c, high_set | lane)];
-        vector entry = ops::load(lanes);
-        if (ops::any(ops::not_equal(entry, none))) {
-            after[count] = c;
-            limit[count++] = limits_of<ops>(entry);
+    // Lane l of low[x] is the state (x, H + l + x), for the lanes l without x.
+    constexpr int LOWS = LOW_CITIES<ops>;
+    const int low_ends[2] = {0, 1};
+    vector low[LOWS];
+    vector shortest[LOWS];
+    largest_over<ops, LOWS>(steps, after, limit, count, low_ends, low);
+    low[0] = low_down<ops, 0>(low[0], none);
+    shortest[0] = load_low_states<ops, 0>(steps.entries[0] + low_states);
+    if constexpr (LOWS == 2) {
+        low[1] = low_down<ops, 1>(low[1], none);
+        shortest[1] = load_low_states<ops, 1>(steps.entries[1] + low_states);
+        // The other low city y comes after x in the lanes that lack y; its state there is
+        // in the group's last set, which every low city is in: settled once kept.
+        vector kept_0 = keep<ops>(low[0], shortest[0]);
+        vector kept_1 = keep<ops>(low[1], shortest[1]);
+        vector to_1 = limit_before<ops>(limits_of<ops>(low_down<ops, 0>(kept_1, none)), steps.step[0][1]);
+        vector to_0 = limit_before<ops>(limits_of<ops>(low_down<ops, 1>(kept_0, none)), steps.step[1][0]);
+        low[0] = ops::max(low[0], to_1);
+        low[1] = ops::max(low[1], to_0);
+    }
+    mask alive = ops::not_equal(none, none);
+    for (int x = 0; x < LOWS; ++x) {
+        low[x] = keep<ops>(low[x], shortest[x]);
+        alive = ops::either(alive, ops::not_equal(low[x], none));
+        if (ops::any(ops::not_equal(low[x], none))) {
+            after[count] = x;
+            limit[count++] = limits_of<ops>(low[x]);
         }
     }
-    auto keep = [&](int v, vector largest) {
-        double* entries = &table[v][key(v, high_set)];
-        vector shortest = ops::load(entries);
-        ops::store(entries, ops::select(ops::less_equal(shortest, largest), largest, none));
-    };
-    // Two ends at a time; the last alone where they are odd.
-    uint32_t ends = high_set;
-    while (ends) {
-        int v = __builtin_ctz(ends);
-        ends &= ends - 1;
-        if (!ends) {
-            keep(v, largest_over<ops>(steps, after, limit, count, v));
-            break;
+
+    int ends[MAX_FREE];
+    int end_count = 0;
+    for (uint32_t cities = high_set; cities; cities &= cities - 1)
+        ends[end_count++] = __builtin_ctz(cities);
+    vector result[MAX_FREE];
+    in_blocks(end_count, [&](int first, auto width) {
+        constexpr int E = decltype(width)::value;
+        vector largest[E];
+        largest_over<ops, E>(steps, after, limit, count, ends + first, largest);
+        for (int e = 0; e < E; ++e) {
+            vector kept = keep<ops>(largest[e], ops::load(steps.entries[ends[first + e]] + key(ends[first + e], high_set)));
+            alive = ops::either(alive, ops::not_equal(kept, none));
+            result[first + e] = kept;
         }
-        int w = __builtin_ctz(ends);
-        ends &= ends - 1;
-        vector a, b;
-        largest_over_two<ops>(steps, after, limit, count, v, w, a, b);
-        keep(v, a);
-        keep(w, b);
+    });
+    if (!ops::any(alive)) {
+        mark_dead(high_set, LANES);
+        return;
     }
+    store_low_states<ops, 0>(steps.entries[0] + low_states, low[0]);
+    if constexpr (LOWS == 2)
+        store_low_states<ops, 1>(steps.entries[1] + low_states, low[1]);
+    for (int e = 0; e < end_count; ++e)
+        ops::store(steps.entries[ends[e]] + key(ends[e], high_set), result[e]);
 }
 
 template <class ops>
@@ -370,16 +430,16 @@ void forward_sets(const search_steps& steps, uint32_t from, uint32_t to)
 {
     constexpr uint32_t LANES = ops::LANES;
     const uint32_t all = bit(steps.free_count) - 1;
-    const bool groups = groups_work<ops>(steps);
     for (uint32_t set = from; set < to;) {
-        if (groups && set >= LANES && set % LANES == 0 && to - set >= LANES) {
-            if constexpr (LANES > 1)
+        if constexpr (LANES > 1) {
+            if (set >= LANES && set % LANES == 0 && to - set >= LANES) {
                 forward_group<ops>(steps, set);
-            set += LANES;
-        } else {
-            forward_set(steps, set, all & ~set);
-            ++set;
+                set += LANES;
+                continue;
+            }
         }
+        forward_set(steps, set, all & ~set);
+        ++set;
     }
 }
 
@@ -387,17 +447,16 @@ template <class ops>
 void backward_sets(const search_steps& steps, uint32_t high, uint32_t low)
 {
     constexpr uint32_t LANES = ops::LANES;
-    const bool groups = groups_work<ops>(steps);
     for (uint32_t set = high; set > low;) {
-        if (groups && set % LANES == 0 && set - LANES >= low && set - LANES >= LANES) {
-            uint32_t high_set = set - LANES;
-            if constexpr (LANES > 1)
-                backward_group<ops>(steps, high_set);
-            set = high_set;
-        } else {
-            --set;
-            backward_set(steps, set, set);
+        if constexpr (LANES > 1) {
+            if (set % LANES == 0 && set - LANES >= low && set - LANES >= LANES) {
+                set -= LANES;
+                backward_group<ops>(steps, set);
+                continue;
+            }
         }
+        --set;
+        backward_set(steps, set, set);
     }
 }
 

@@ -122,31 +122,39 @@ TEST(table_search, infinite_and_not_a_number_lengths_by_name)
     }
 }
 
+// The limits every state of a search's table, as the tour reads them: -inf where the set is
+// dead.
+std::vector<double> limits_left(int n)
+{
+    std::vector<double> limits;
+    for (uint32_t set = 1; set < 1u << (n - 1); ++set)
+        for (int v = 0; v < n - 1; ++v)
+            if (set & 1u << v)
+                limits.push_back(limit_left(v, set));
+    return limits;
+}
+
 // The table after a search holds every state's limit: each kind of passes must leave the
 // same bits there as the plain statement, not only the same tour.
 TEST(table_search, every_kind_of_passes_fills_the_table_as_the_plain_statement_does)
 {
     std::mt19937_64 random(1520);
-    std::vector<double> plain;
     int file = 0;
     for (const auto& kind : city_kinds()) {
         int n = 15 + file++ % 6;
         std::vector<city_point> points = kind.make(n, random);
         SCOPED_TRACE(std::string(kind.name) + ", " + std::to_string(n) + " cities");
         outcome expected = run(points, [] { search_tours_with(1, pass_kind::scalar); });
-        const std::size_t entries = std::size_t(1) << (n - 2);
-        plain.clear();
-        for (int x = 0; x < n - 1; ++x)
-            plain.insert(plain.end(), table[x], table[x] + entries);
+        std::vector<double> plain = limits_left(n);
         for (pass_kind other : {pass_kind::portable, pass_kind::avx2}) {
             if (!passes_available(other))
                 continue;
             outcome got = run(points, [other] { search_tours_with(1, other); });
             EXPECT_TRUE(got == expected) << "passes " << int(other) << ": " << describe(got)
                                          << "\nplain:    " << describe(expected);
-            for (int x = 0; x < n - 1; ++x)
-                ASSERT_EQ(std::memcmp(table[x], plain.data() + x * entries, entries * sizeof(double)), 0)
-                    << "passes " << int(other) << " differ in the table of city " << x;
+            std::vector<double> limits = limits_left(n);
+            ASSERT_EQ(std::memcmp(limits.data(), plain.data(), plain.size() * sizeof(double)), 0)
+                << "passes " << int(other) << " leave other limits";
         }
     }
 }
