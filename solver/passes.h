@@ -122,10 +122,11 @@ inline limits<ops> limits_of(typename ops::vector limit)
 }
 
 // limit_before_step for each lane, in its steps (limit.cpp): where the step leaves every
-// limit where it is, the limits; else the guess, one step down where it is too large and
-// one up where the next is still within. A lane that this leaves unsettled takes the scalar
-// rule itself. The lanes where the first step or the second would answer come out right
-// here too.
+// limit where it is, the limits. Else the guess, and of the guess and its neighbour on the
+// side where the answer lies (below where the guess is not within, above where it is) the
+// one that is within: settled where exactly one of the two is, the next double not. A lane
+// that this leaves unsettled (hardly ever) takes the scalar rule itself. The lanes where the
+// first or the second of those steps answers come out right here too.
 template <class ops>
 inline __attribute__((always_inline)) typename ops::vector limit_before(const limits<ops>& after, double step_value)
 {
@@ -137,19 +138,13 @@ inline __attribute__((always_inline)) typename ops::vector limit_before(const li
     if (!ops::any(ops::less(limit, ops::add(limit, step))))
         return limit;
     auto within = [&](vector sum) { return ops::less_equal(ops::add(sum, step), limit); };
-    mask reachable = ops::both(ops::less_equal(step, limit), after.finite);
     vector guess = ops::add(ops::sub(limit, step), after.half_gap);
     mask guess_within = within(guess);
-    vector sum = ops::select(guess_within, guess, ops::step_down(guess));
-    vector up = ops::step_up(sum);
-    mask up_within = within(up);
-    sum = ops::select(up_within, up, sum);
-    // Settled: sum is within and the next is not. One of the two is known already but
-    // where the guess was within and the next was not.
-    mask probe_within = within(ops::select(up_within, ops::step_up(up), sum));
-    mask settled = ops::select_mask(up_within, ops::but_not(up_within, probe_within),
-                                    ops::either(guess_within, probe_within));
-    vector result = ops::select(reachable, sum, ops::broadcast(-INF));
+    vector other = ops::select(guess_within, ops::step_up(guess), ops::step_down(guess));
+    mask other_within = within(other);
+    mask settled = ops::select_mask(guess_within, ops::but_not(guess_within, other_within), other_within);
+    mask reachable = ops::both(ops::less_equal(step, limit), after.finite);
+    vector result = ops::select(reachable, ops::select(guess_within, guess, other), ops::broadcast(-INF));
     result = ops::select(after.finite, result, limit);
     mask unsettled = ops::but_not(reachable, settled);
     if (__builtin_expect(ops::any(unsettled), 0)) {
@@ -240,13 +235,16 @@ inline __attribute__((always_inline)) void shortest_over(const double* const* ro
                                                          int count, const int* ends, typename ops::vector* out)
 {
     typename ops::vector shortest[E];
+    #pragma GCC unroll 4
     for (int e = 0; e < E; ++e)
         shortest[e] = ops::broadcast(INF);
     for (int k = 0; k < count; ++k) {
         const double* row = rows[k];
-        for (int e = 0; e < E; ++e)
+    #pragma GCC unroll 4
+    for (int e = 0; e < E; ++e)
             shortest[e] = ops::min(shortest[e], ops::add(sum[k], ops::broadcast(row[ends[e]])));
     }
+    #pragma GCC unroll 4
     for (int e = 0; e < E; ++e)
         out[e] = shortest[e];
 }
@@ -259,15 +257,18 @@ inline __attribute__((always_inline)) void largest_over(const search_steps& step
 {
     typename ops::vector largest[E];
     const double* rows[E];
+    #pragma GCC unroll 4
     for (int e = 0; e < E; ++e) {
         largest[e] = ops::broadcast(-INF);
         rows[e] = steps.step[ends[e]];
     }
     for (int k = 0; k < count; ++k) {
         int c = after[k];
-        for (int e = 0; e < E; ++e)
+    #pragma GCC unroll 4
+    for (int e = 0; e < E; ++e)
             largest[e] = ops::max(largest[e], limit_before<ops>(limit[k], rows[e][c]));
     }
+    #pragma GCC unroll 4
     for (int e = 0; e < E; ++e)
         out[e] = largest[e];
 }
@@ -329,7 +330,8 @@ void forward_group(const search_steps& steps, uint32_t high_set)
         constexpr int E = decltype(width)::value;
         vector shortest[E];
         shortest_over<ops, E>(rows, sum, count, ends + first, shortest);
-        for (int e = 0; e < E; ++e)
+    #pragma GCC unroll 4
+    for (int e = 0; e < E; ++e)
             ops::store(steps.entries[ends[first + e]] + key(ends[first + e], high_set), shortest[e]);
     });
 }
@@ -408,7 +410,8 @@ void backward_group(const search_steps& steps, uint32_t high_set)
         constexpr int E = decltype(width)::value;
         vector largest[E];
         largest_over<ops, E>(steps, after, limit, count, ends + first, largest);
-        for (int e = 0; e < E; ++e) {
+    #pragma GCC unroll 4
+    for (int e = 0; e < E; ++e) {
             vector kept = keep<ops>(largest[e], ops::load(steps.entries[ends[first + e]] + key(ends[first + e], high_set)));
             alive = ops::either(alive, ops::not_equal(kept, none));
             result[first + e] = kept;
