@@ -104,48 +104,32 @@ struct scalar_ops {
     static constexpr int LANES = 1;
 };
 
-// What limit_before below needs of a vector of limits, worked out once for all the steps
-// that lead to it.
-template <class ops>
-struct limits {
-    typename ops::vector limit;
-    typename ops::vector half_gap;  // half the gap from each limit to the next double
-    typename ops::mask finite;
-};
-
-template <class ops>
-inline limits<ops> limits_of(typename ops::vector limit)
-{
-    auto half_gap = ops::mul(ops::sub(ops::step_up(limit), limit), ops::broadcast(0.5));
-    half_gap = ops::select(ops::equal(limit, ops::broadcast(__DBL_MAX__)), ops::broadcast(0x1p970), half_gap);
-    return {limit, half_gap, ops::less(limit, ops::broadcast(INF))};
-}
-
 // limit_before_step for each lane, in its steps (limit.cpp): where the step leaves every
 // limit where it is, the limits. Else the guess, and of the guess and its neighbour on the
 // side where the answer lies (below where the guess is not within, above where it is) the
-// one that is within: settled where exactly one of the two is, the next double not. A lane
-// that this leaves unsettled (hardly ever) takes the scalar rule itself. The lanes where the
-// first or the second of those steps answers come out right here too.
+// one that is within: settled where exactly one of the two is. A lane that this leaves
+// unsettled takes the scalar rule itself: hardly any, and among them those of the largest
+// double and of +inf, whose gap above is no double (the passes never meet +inf, whose
+// first step answers). Lanes of -inf, and any that the first step would answer, come out
+// right here too.
 template <class ops>
-inline __attribute__((always_inline)) typename ops::vector limit_before(const limits<ops>& after, double step_value)
+inline __attribute__((always_inline)) typename ops::vector limit_before(typename ops::vector limit, double step_value)
 {
     using vector = typename ops::vector;
     using mask = typename ops::mask;
-    const vector limit = after.limit;
     const vector step = ops::broadcast(step_value);
     // Not a number only where -inf meets an infinite step, whose answer is -inf too.
     if (!ops::any(ops::less(limit, ops::add(limit, step))))
         return limit;
     auto within = [&](vector sum) { return ops::less_equal(ops::add(sum, step), limit); };
-    vector guess = ops::add(ops::sub(limit, step), after.half_gap);
+    vector half_gap = ops::mul(ops::sub(ops::step_up(limit), limit), ops::broadcast(0.5));
+    vector guess = ops::add(ops::sub(limit, step), half_gap);
     mask guess_within = within(guess);
     vector other = ops::select(guess_within, ops::step_up(guess), ops::step_down(guess));
     mask other_within = within(other);
     mask settled = ops::select_mask(guess_within, ops::but_not(guess_within, other_within), other_within);
-    mask reachable = ops::both(ops::less_equal(step, limit), after.finite);
+    mask reachable = ops::less_equal(step, limit);
     vector result = ops::select(reachable, ops::select(guess_within, guess, other), ops::broadcast(-INF));
-    result = ops::select(after.finite, result, limit);
     mask unsettled = ops::but_not(reachable, settled);
     if (__builtin_expect(ops::any(unsettled), 0)) {
         double lanes[ops::LANES];
@@ -240,8 +224,8 @@ inline __attribute__((always_inline)) void shortest_over(const double* const* ro
         shortest[e] = ops::broadcast(INF);
     for (int k = 0; k < count; ++k) {
         const double* row = rows[k];
-    #pragma GCC unroll 4
-    for (int e = 0; e < E; ++e)
+        #pragma GCC unroll 4
+        for (int e = 0; e < E; ++e)
             shortest[e] = ops::min(shortest[e], ops::add(sum[k], ops::broadcast(row[ends[e]])));
     }
     #pragma GCC unroll 4
@@ -252,7 +236,7 @@ inline __attribute__((always_inline)) void shortest_over(const double* const* ro
 // The largest limits before the steps from E ends to each city after them, as above.
 template <class ops, int E>
 inline __attribute__((always_inline)) void largest_over(const search_steps& steps, const int* after,
-                                                        const limits<ops>* limit, int count, const int* ends,
+                                                        const typename ops::vector* limit, int count, const int* ends,
                                                         typename ops::vector* out)
 {
     typename ops::vector largest[E];
@@ -264,8 +248,8 @@ inline __attribute__((always_inline)) void largest_over(const search_steps& step
     }
     for (int k = 0; k < count; ++k) {
         int c = after[k];
-    #pragma GCC unroll 4
-    for (int e = 0; e < E; ++e)
+        #pragma GCC unroll 4
+        for (int e = 0; e < E; ++e)
             largest[e] = ops::max(largest[e], limit_before<ops>(limit[k], rows[e][c]));
     }
     #pragma GCC unroll 4
@@ -330,8 +314,8 @@ void forward_group(const search_steps& steps, uint32_t high_set)
         constexpr int E = decltype(width)::value;
         vector shortest[E];
         shortest_over<ops, E>(rows, sum, count, ends + first, shortest);
-    #pragma GCC unroll 4
-    for (int e = 0; e < E; ++e)
+        #pragma GCC unroll 4
+        for (int e = 0; e < E; ++e)
             ops::store(steps.entries[ends[first + e]] + key(ends[first + e], high_set), shortest[e]);
     });
 }
@@ -352,7 +336,7 @@ void backward_group(const search_steps& steps, uint32_t high_set)
     const uint32_t low_states = high_set >> 1;  // key(x, H) for a low city x
     const vector none = ops::broadcast(-INF);
     int after[MAX_FREE];
-    limits<ops> limit[MAX_FREE];
+    vector limit[MAX_FREE];
     int count = 0;
     for (uint32_t cities = all & ~high_set & ~LOW<ops>; cities; cities &= cities - 1) {
         int c = __builtin_ctz(cities);
@@ -363,7 +347,7 @@ void backward_group(const search_steps& steps, uint32_t high_set)
         vector entry = ops::load(steps.entries[c] + key(c, high_set));
         if (ops::any(ops::not_equal(entry, none))) {
             after[count] = c;
-            limit[count++] = limits_of<ops>(entry);
+            limit[count++] = entry;
         }
     }
     if (count == 0) {
@@ -386,8 +370,8 @@ void backward_group(const search_steps& steps, uint32_t high_set)
         // in the group's last set, which every low city is in: settled once kept.
         vector kept_0 = keep<ops>(low[0], shortest[0]);
         vector kept_1 = keep<ops>(low[1], shortest[1]);
-        vector to_1 = limit_before<ops>(limits_of<ops>(low_down<ops, 0>(kept_1, none)), steps.step[0][1]);
-        vector to_0 = limit_before<ops>(limits_of<ops>(low_down<ops, 1>(kept_0, none)), steps.step[1][0]);
+        vector to_1 = limit_before<ops>(low_down<ops, 0>(kept_1, none), steps.step[0][1]);
+        vector to_0 = limit_before<ops>(low_down<ops, 1>(kept_0, none), steps.step[1][0]);
         low[0] = ops::max(low[0], to_1);
         low[1] = ops::max(low[1], to_0);
     }
@@ -397,7 +381,7 @@ void backward_group(const search_steps& steps, uint32_t high_set)
         alive = ops::either(alive, ops::not_equal(low[x], none));
         if (ops::any(ops::not_equal(low[x], none))) {
             after[count] = x;
-            limit[count++] = limits_of<ops>(low[x]);
+            limit[count++] = low[x];
         }
     }
 
@@ -410,8 +394,8 @@ void backward_group(const search_steps& steps, uint32_t high_set)
         constexpr int E = decltype(width)::value;
         vector largest[E];
         largest_over<ops, E>(steps, after, limit, count, ends + first, largest);
-    #pragma GCC unroll 4
-    for (int e = 0; e < E; ++e) {
+        #pragma GCC unroll 4
+        for (int e = 0; e < E; ++e) {
             vector kept = keep<ops>(largest[e], ops::load(steps.entries[ends[first + e]] + key(ends[first + e], high_set)));
             alive = ops::either(alive, ops::not_equal(kept, none));
             result[first + e] = kept;
@@ -474,7 +458,7 @@ void limits_in_lanes_of(const double* limit, double step, double* out, int count
             double lanes[ops::LANES];
             for (int lane = 0; lane < ops::LANES; ++lane)
                 lanes[lane] = k + lane < count ? limit[k + lane] : -INF;
-            ops::store(lanes, limit_before<ops>(limits_of<ops>(ops::load(lanes)), step));
+            ops::store(lanes, limit_before<ops>(ops::load(lanes), step));
             for (int lane = 0; lane < ops::LANES && k + lane < count; ++lane)
                 out[k + lane] = lanes[lane];
         }
