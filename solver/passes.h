@@ -104,23 +104,26 @@ struct scalar_ops {
     static constexpr int LANES = 1;
 };
 
-// limit_before_step for each lane, in its steps (limit.cpp): where the step leaves every
-// limit where it is, the limits. Else the guess, and of the guess and its neighbour on the
-// side where the answer lies (below where the guess is not within, above where it is) the
-// one that is within: settled where exactly one of the two is. A lane that this leaves
+// max(largest, limit_before_step(limit, step)) for each lane, in the steps of limit.cpp.
+// The answer is at most limit, and limit itself where the step leaves the limit where it
+// is (limit + step <= limit): so wherever that holds, or limit is no larger than largest,
+// max(largest, limit) is the answer. Else the guess, and of the guess and its neighbour on
+// the side where the answer lies (below where the guess is not within, above where it is)
+// the one that is within: settled where exactly one of the two is. A lane that this leaves
 // unsettled takes the scalar rule itself: hardly any, and among them those of the largest
-// double and of +inf, whose gap above is no double (the passes never meet +inf, whose
+// double and of +inf, whose gap above is no double (the passes never meet +inf, which the
 // first step answers). Lanes of -inf, and any that the first step would answer, come out
 // right here too.
 template <class ops>
-inline __attribute__((always_inline)) typename ops::vector limit_before(typename ops::vector limit, double step_value)
+inline __attribute__((always_inline)) typename ops::vector raise(typename ops::vector largest,
+                                                                 typename ops::vector limit, double step_value)
 {
     using vector = typename ops::vector;
     using mask = typename ops::mask;
     const vector step = ops::broadcast(step_value);
     // Not a number only where -inf meets an infinite step, whose answer is -inf too.
-    if (!ops::any(ops::less(limit, ops::add(limit, step))))
-        return limit;
+    if (!ops::any(ops::less(limit, ops::add(limit, step))) || !ops::any(ops::less(largest, limit)))
+        return ops::max(largest, limit);
     auto within = [&](vector sum) { return ops::less_equal(ops::add(sum, step), limit); };
     vector half_gap = ops::mul(ops::sub(ops::step_up(limit), limit), ops::broadcast(0.5));
     vector guess = ops::add(ops::sub(limit, step), half_gap);
@@ -139,7 +142,7 @@ inline __attribute__((always_inline)) typename ops::vector limit_before(typename
                 lanes[lane] = limit_before_step(ops::lane(limit, lane), step_value);
         result = ops::load(lanes);
     }
-    return result;
+    return ops::max(largest, result);
 }
 
 // The low cities of a group, and their bits.
@@ -250,7 +253,7 @@ inline __attribute__((always_inline)) void largest_over(const search_steps& step
         int c = after[k];
         #pragma GCC unroll 4
         for (int e = 0; e < E; ++e)
-            largest[e] = ops::max(largest[e], limit_before<ops>(limit[k], rows[e][c]));
+            largest[e] = raise<ops>(largest[e], limit[k], rows[e][c]);
     }
     #pragma GCC unroll 4
     for (int e = 0; e < E; ++e)
@@ -370,10 +373,8 @@ void backward_group(const search_steps& steps, uint32_t high_set)
         // in the group's last set, which every low city is in: settled once kept.
         vector kept_0 = keep<ops>(low[0], shortest[0]);
         vector kept_1 = keep<ops>(low[1], shortest[1]);
-        vector to_1 = limit_before<ops>(low_down<ops, 0>(kept_1, none), steps.step[0][1]);
-        vector to_0 = limit_before<ops>(low_down<ops, 1>(kept_0, none), steps.step[1][0]);
-        low[0] = ops::max(low[0], to_1);
-        low[1] = ops::max(low[1], to_0);
+        low[0] = raise<ops>(low[0], low_down<ops, 0>(kept_1, none), steps.step[0][1]);
+        low[1] = raise<ops>(low[1], low_down<ops, 1>(kept_0, none), steps.step[1][0]);
     }
     mask alive = ops::not_equal(none, none);
     for (int x = 0; x < LOWS; ++x) {
@@ -458,7 +459,7 @@ void limits_in_lanes_of(const double* limit, double step, double* out, int count
             double lanes[ops::LANES];
             for (int lane = 0; lane < ops::LANES; ++lane)
                 lanes[lane] = k + lane < count ? limit[k + lane] : -INF;
-            ops::store(lanes, limit_before<ops>(ops::load(lanes), step));
+            ops::store(lanes, raise<ops>(ops::broadcast(-INF), ops::load(lanes), step));
             for (int lane = 0; lane < ops::LANES && k + lane < count; ++lane)
                 out[k + lane] = lanes[lane];
         }
