@@ -1,5 +1,5 @@
-// The portable passes on 64-bit ARM: two sets at a time in NEON, which every such
-// processor has.
+// The portable passes on 64-bit ARM: NEON, which every such processor has, two lanes a
+// register and four sets at a time in pairs of them.
 #include <arm_neon.h>
 
 #include "solver/passes.h"
@@ -37,11 +37,9 @@ struct neon_ops {
     static bool lane_set(mask m, int lane) { return (lane == 0 ? vgetq_lane_u64(m, 0) : vgetq_lane_u64(m, 1)) != 0; }
     static double lane(vector v, int lane) { return lane == 0 ? vgetq_lane_f64(v, 0) : vgetq_lane_f64(v, 1); }
 
-    // Lanes moved as the groups' low cities need them (passes.h).
+    // The two lanes of a and b mixed, for the pairs (passes.h).
     static vector halves_low(vector a, vector b) { return vzip1q_f64(a, b); }   // a0 b0
     static vector halves_high(vector a, vector b) { return vzip2q_f64(a, b); }  // a1 b1
-    static vector load_half(const double* lanes) { return vld1q_lane_f64(lanes, vdupq_n_f64(0), 0); }
-    static void store_half(double* lanes, vector value) { vst1q_lane_f64(lanes, value, 0); }
 
     // For doubles that are not negative, one unit in the last place up or down is one up or
     // down in the bit pattern.
@@ -59,5 +57,5 @@ struct neon_ops {
 
 table_passes portable_passes()
 {
-    return passes_of<neon_ops>();
+    return passes_of<pair_ops<neon_ops>>();
 }

@@ -1,4 +1,5 @@
-// The portable passes on x86-64: two sets at a time in SSE2, which every such processor has.
+// The portable passes on x86-64: SSE2, which every such processor has, two lanes a register
+// and four sets at a time in pairs of them.
 #include <emmintrin.h>
 
 #include "solver/passes.h"
@@ -42,11 +43,9 @@ struct sse2_ops {
         return lanes[lane];
     }
 
-    // Lanes moved as the groups' low cities need them (passes.h).
+    // The two lanes of a and b mixed, for the pairs (passes.h).
     static vector halves_low(vector a, vector b) { return _mm_unpacklo_pd(a, b); }   // a0 b0
     static vector halves_high(vector a, vector b) { return _mm_unpackhi_pd(a, b); }  // a1 b1
-    static vector load_half(const double* lanes) { return _mm_load_sd(lanes); }
-    static void store_half(double* lanes, vector value) { _mm_store_sd(lanes, value); }
 
     // For doubles that are not negative, one unit in the last place up or down is one up or
     // down in the bit pattern.
@@ -58,5 +57,5 @@ struct sse2_ops {
 
 table_passes portable_passes()
 {
-    return passes_of<sse2_ops>();
+    return passes_of<pair_ops<sse2_ops>>();
 }

@@ -17,11 +17,13 @@
 // every group a city in H (H >= LANES), so the groups work for any number of cities, and
 // the small searches that the tests hold to trying every tour run them too.
 //
-// What the passes need of ops, beyond the arithmetic and comparisons each file names:
-// halves_low(a, b) and halves_high(a, b), the low or the high halves of a and b side by side
-// (a0 b0 or a1 b1 for two lanes; a0 a1 b0 b1 or a2 a3 b2 b3 for four); for four lanes also
-// interleave_low(a, b) = a0 b0 a2 b2 and interleave_high(a, b) = a1 b1 a3 b3; load_half and
-// store_half, the lanes of the low half from or to memory.
+// What the passes need of ops, beyond the arithmetic and comparisons each file names, to
+// move lanes for the low cities: halves_low(a, b) = a0 a1 b0 b1 and halves_high(a, b) =
+// a2 a3 b2 b3, the low or the high halves of a and b side by side; interleave_low(a, b) =
+// a0 b0 a2 b2 and interleave_high(a, b) = a1 b1 a3 b3; load_half and store_half, lanes 0
+// and 1 from or to memory. The portable passes are four lanes made of pairs of two
+// (pair_ops), which need of their two-lane ops only halves_low(a, b) = a0 b0 and
+// halves_high(a, b) = a1 b1.
 #pragma once
 
 #include <cstdint>
@@ -193,6 +195,68 @@ inline void store_low_states(double* entries, typename ops::vector v)
     else
         ops::store_half(entries, ops::interleave_low(v, ops::halves_high(v, v)));  // v0 v2 v2 v2
 }
+
+// Four lanes made of two vectors of two: the portable passes' groups of four sets, with
+// the cost of a group spread over twice the work. Any ops of two lanes will do.
+template <class half>
+struct pair_ops {
+    static_assert(half::LANES == 2, "a pair of two-lane vectors");
+    static constexpr int LANES = 4;
+    using part = typename half::vector;
+    using part_mask = typename half::mask;
+    struct vector {
+        part low, high;  // lanes 0 1 and 2 3
+    };
+    struct mask {
+        part_mask low, high;
+    };
+
+    static vector broadcast(double value) { return {half::broadcast(value), half::broadcast(value)}; }
+    static vector load(const double* lanes) { return {half::load(lanes), half::load(lanes + 2)}; }
+    static void store(double* lanes, vector v)
+    {
+        half::store(lanes, v.low);
+        half::store(lanes + 2, v.high);
+    }
+    static vector add(vector a, vector b) { return {half::add(a.low, b.low), half::add(a.high, b.high)}; }
+    static vector sub(vector a, vector b) { return {half::sub(a.low, b.low), half::sub(a.high, b.high)}; }
+    static vector mul(vector a, vector b) { return {half::mul(a.low, b.low), half::mul(a.high, b.high)}; }
+    static vector min(vector a, vector b) { return {half::min(a.low, b.low), half::min(a.high, b.high)}; }
+    static vector max(vector a, vector b) { return {half::max(a.low, b.low), half::max(a.high, b.high)}; }
+    static mask less(vector a, vector b) { return {half::less(a.low, b.low), half::less(a.high, b.high)}; }
+    static mask less_equal(vector a, vector b) { return {half::less_equal(a.low, b.low), half::less_equal(a.high, b.high)}; }
+    static mask equal(vector a, vector b) { return {half::equal(a.low, b.low), half::equal(a.high, b.high)}; }
+    static mask not_equal(vector a, vector b) { return {half::not_equal(a.low, b.low), half::not_equal(a.high, b.high)}; }
+    static vector select(mask where, vector a, vector b)
+    {
+        return {half::select(where.low, a.low, b.low), half::select(where.high, a.high, b.high)};
+    }
+    static mask select_mask(mask where, mask a, mask b)
+    {
+        return {half::select_mask(where.low, a.low, b.low), half::select_mask(where.high, a.high, b.high)};
+    }
+    static mask both(mask a, mask b) { return {half::both(a.low, b.low), half::both(a.high, b.high)}; }
+    static mask either(mask a, mask b) { return {half::either(a.low, b.low), half::either(a.high, b.high)}; }
+    static mask but_not(mask a, mask b) { return {half::but_not(a.low, b.low), half::but_not(a.high, b.high)}; }
+    static bool any(mask m) { return half::any(half::either(m.low, m.high)); }
+    static bool lane_set(mask m, int lane) { return lane < 2 ? half::lane_set(m.low, lane) : half::lane_set(m.high, lane - 2); }
+    static double lane(vector v, int lane) { return lane < 2 ? half::lane(v.low, lane) : half::lane(v.high, lane - 2); }
+    static vector step_up(vector v) { return {half::step_up(v.low), half::step_up(v.high)}; }
+    static vector step_down(vector v) { return {half::step_down(v.low), half::step_down(v.high)}; }
+
+    static vector halves_low(vector a, vector b) { return {a.low, b.low}; }
+    static vector halves_high(vector a, vector b) { return {a.high, b.high}; }
+    static vector interleave_low(vector a, vector b)
+    {
+        return {half::halves_low(a.low, b.low), half::halves_low(a.high, b.high)};
+    }
+    static vector interleave_high(vector a, vector b)
+    {
+        return {half::halves_high(a.low, b.low), half::halves_high(a.high, b.high)};
+    }
+    static vector load_half(const double* lanes) { return {half::load(lanes), half::load(lanes)}; }
+    static void store_half(double* lanes, vector v) { half::store(lanes, v.low); }
+};
 
 // So many ends at once: a type for each, for the lambdas below.
 template <int E>
