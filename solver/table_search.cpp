@@ -80,8 +80,10 @@ double* table_start()
 }
 
 // The fewest free cities for which large pages pay: below, clearing a whole page of 2 MiB
-// when it is first touched costs more than the page faults of the few rows a search uses.
-constexpr int LARGE_PAGE_FREE = 12;
+// when it is first touched costs as much as the page faults of the few rows a search uses
+// or more (measured, the whole program: as long at 13 cities, 0.95 of the time at 14, 0.66
+// at 17).
+constexpr int LARGE_PAGE_FREE = 13;
 
 uint32_t bit(int city)
 {
