@@ -6,16 +6,18 @@
 // the file that includes it, so builds for different instruction sets never share a
 // definition.
 //
-// The groups. A vector holds the entries of one city for the LANES consecutive sets H + l,
-// l = 0 ... LANES - 1, where H holds none of the low cities, the cities of the bits of l
-// (city 0 for two lanes, cities 0 and 1 for four). Every other city is in all of these sets
-// or in none, and the entries of its states for them stand side by side in its row: one
-// vector. A low city x is in half of the sets; its states for the lanes without it are
-// LANES / 2 entries side by side (at key(x, H) = H / 2), and they lead to and from other
-// lanes of the same group. So each group settles its low cities first, lane against lane
-// in registers, and then does every other city with whole vectors. The ranges of sets give
-// every group a city in H (H >= LANES), so the groups work for any number of cities, and
-// the small searches that the tests hold to trying every tour run them too.
+// The groups. The vector passes take the sets in groups of LANES consecutive ones, H + l for
+// l = 0 ... LANES - 1, where H holds none of the low cities, those of the bits of l (city 0
+// for two lanes, cities 0 and 1 for four). Any other city u is in all of a group's sets or
+// in none, and its states for them, (u, H + l) or (u, H + l + u), stand side by side in its
+// row at key(u, H): one vector, lane l for the set H + l. A low city x is in half of the
+// sets; its states for the lanes without it are LANES / 2 entries side by side at
+// key(x, H) = H / 2, and the states of one lane lead to and from those of another lane of
+// the same group. So a group settles its low cities first, lane against lane in registers
+// (low_up, low_down), and then does the other cities with whole vectors, four ends at a
+// time. The ranges of sets give every group a city in H (H >= LANES), so the groups work
+// for any number of cities, and the small searches that the tests hold to trying every
+// tour run them too.
 //
 // What the passes need of ops, beyond the arithmetic and comparisons each file names, to
 // move lanes for the low cities: halves_low(a, b) = a0 a1 b0 b1 and halves_high(a, b) =
@@ -391,8 +393,8 @@ void forward_group(const search_steps& steps, uint32_t high_set)
 // are not low come after the end in every lane: whole vectors. The low cities as ends take
 // those first, and then the step to the other low city, in the lanes whose sets lack it;
 // then they come after the cities of H as ends in those lanes. A group whose states all come
-// out -inf is marked dead and nothing of it is written; one whose cities after the end all
-// come out so is dead without reading its entries at all.
+// out -inf is marked dead and nothing of it is written; one whose groups one city further
+// on are all dead or -inf is dead without reading an entry of its own.
 template <class ops>
 void backward_group(const search_steps& steps, uint32_t high_set)
 {
