@@ -424,7 +424,8 @@ void backward_group(const search_steps& steps, uint32_t high_set)
         return;
     }
 
-    // Lane l of low[x] is the state (x, H + l + x), for the lanes l without x.
+    // Lane l of low[x] is the state (x, H + l) for the lanes l with x, and once moved down
+    // the state (x, H + l + x) for those without, as its row holds them.
     constexpr int LOWS = LOW_CITIES<ops>;
     const int low_ends[2] = {0, 1};
     vector low[LOWS];

@@ -34,9 +34,11 @@
 // What -inf means. A state whose limit is below its own shortest sum lies on no shortest
 // tour: no prefix reaches it with a sum that small. Its limit becomes -inf, which no sum is
 // within (sums are at least 0) and which passes nothing back (below(-inf, d) = -inf). That
-// changes no answer the search asks for: the tour asks only about sums that prefixes do
-// reach, and from such a sum a step into a state so marked gives a sum that a prefix
-// reaches there, which was never within. Nearly every state of most city files is -inf.
+// changes no answer the search asks for: the tour, and every limit built on this one, ask
+// only about sums that prefixes do reach, and a step from such a sum into a state so marked
+// gives a sum that a prefix reaches there, which was never within; so, from the larger sets
+// down, every limit still takes in exactly the reached sums it took in before. Nearly every
+// state of most city files is -inf.
 // A set whose states all are is dead (table.h): its entries are neither read nor written
 // again, and what reads its states takes -inf for them.
 //
@@ -45,9 +47,10 @@
 // limits of the larger sets S + c only, so one table holds both passes.
 //
 // Special cases. Every tour infinite (L = inf): the first tour stays, as trying every tour
-// keeps its first. A step that is not a number: find_after_last_nan; the passes never see
-// one. No sum in the passes is -0 or not a number, so their minima and maxima are exact,
-// whatever the order or the instruction that takes them.
+// keeps its first. Otherwise infinite steps and sums are values like any other: below(T,
+// inf) = -inf for every finite T. A step that is not a number: find_after_last_nan; the
+// passes never see one. No sum in the passes is -0 or not a number, so their minima and
+// maxima are exact, whatever the order or the instruction that takes them.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
