@@ -25,11 +25,9 @@ struct avx2_ops {
 
     static mask less(vector a, vector b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
     static mask less_equal(vector a, vector b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
-    static mask equal(vector a, vector b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
     static mask not_equal(vector a, vector b) { return _mm256_cmp_pd(a, b, _CMP_NEQ_OQ); }
     static vector select(mask where, vector a, vector b) { return _mm256_blendv_pd(b, a, where); }
     static mask select_mask(mask where, mask a, mask b) { return _mm256_blendv_pd(b, a, where); }
-    static mask both(mask a, mask b) { return _mm256_and_pd(a, b); }
     static mask either(mask a, mask b) { return _mm256_or_pd(a, b); }
     static mask but_not(mask a, mask b) { return _mm256_andnot_pd(b, a); }
     static bool any(mask m) { return _mm256_movemask_pd(m) != 0; }

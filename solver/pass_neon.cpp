@@ -23,14 +23,12 @@ struct neon_ops {
 
     static mask less(vector a, vector b) { return vcltq_f64(a, b); }
     static mask less_equal(vector a, vector b) { return vcleq_f64(a, b); }
-    static mask equal(vector a, vector b) { return vceqq_f64(a, b); }
     static mask not_equal(vector a, vector b)
     {
         return vreinterpretq_u64_u32(vmvnq_u32(vreinterpretq_u32_u64(vceqq_f64(a, b))));
     }
     static vector select(mask where, vector a, vector b) { return vbslq_f64(where, a, b); }
     static mask select_mask(mask where, mask a, mask b) { return vbslq_u64(where, a, b); }
-    static mask both(mask a, mask b) { return vandq_u64(a, b); }
     static mask either(mask a, mask b) { return vorrq_u64(a, b); }
     static mask but_not(mask a, mask b) { return vbicq_u64(a, b); }
     static bool any(mask m) { return vmaxvq_u32(vreinterpretq_u32_u64(m)) != 0; }

@@ -24,14 +24,12 @@ struct sse2_ops {
 
     static mask less(vector a, vector b) { return _mm_cmplt_pd(a, b); }
     static mask less_equal(vector a, vector b) { return _mm_cmple_pd(a, b); }
-    static mask equal(vector a, vector b) { return _mm_cmpeq_pd(a, b); }
     static mask not_equal(vector a, vector b) { return _mm_cmpneq_pd(a, b); }
     static vector select(mask where, vector a, vector b)
     {
         return _mm_or_pd(_mm_and_pd(where, a), _mm_andnot_pd(where, b));
     }
     static mask select_mask(mask where, mask a, mask b) { return select(where, a, b); }
-    static mask both(mask a, mask b) { return _mm_and_pd(a, b); }
     static mask either(mask a, mask b) { return _mm_or_pd(a, b); }
     static mask but_not(mask a, mask b) { return _mm_andnot_pd(b, a); }
     static bool any(mask m) { return _mm_movemask_pd(m) != 0; }

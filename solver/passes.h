@@ -227,7 +227,6 @@ struct pair_ops {
     static vector max(vector a, vector b) { return {half::max(a.low, b.low), half::max(a.high, b.high)}; }
     static mask less(vector a, vector b) { return {half::less(a.low, b.low), half::less(a.high, b.high)}; }
     static mask less_equal(vector a, vector b) { return {half::less_equal(a.low, b.low), half::less_equal(a.high, b.high)}; }
-    static mask equal(vector a, vector b) { return {half::equal(a.low, b.low), half::equal(a.high, b.high)}; }
     static mask not_equal(vector a, vector b) { return {half::not_equal(a.low, b.low), half::not_equal(a.high, b.high)}; }
     static vector select(mask where, vector a, vector b)
     {
@@ -237,7 +236,6 @@ struct pair_ops {
     {
         return {half::select_mask(where.low, a.low, b.low), half::select_mask(where.high, a.high, b.high)};
     }
-    static mask both(mask a, mask b) { return {half::both(a.low, b.low), half::both(a.high, b.high)}; }
     static mask either(mask a, mask b) { return {half::either(a.low, b.low), half::either(a.high, b.high)}; }
     static mask but_not(mask a, mask b) { return {half::but_not(a.low, b.low), half::but_not(a.high, b.high)}; }
     static bool any(mask m) { return half::any(half::either(m.low, m.high)); }
