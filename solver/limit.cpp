@@ -1,4 +1,35 @@
 // The limit of a prefix sum before one step, from the limit after it.
+//
+// below(T, d) = limit_before_step(T, d): the largest double t >= 0 with t + d <= T, the
+// addition rounded to nearest as the search rounds it; -inf where not even t = 0 is.
+// T is a limit as the search has them (-inf, +inf or a double >= 0); d a step (a double
+// >= 0, or +inf).
+//
+// Method. Rounding is monotone, so t + d grows with t, and the sums within (t + d <= T)
+// run from 0 up to the answer without a gap. The machine's own addition says of any t on
+// which side it lies; the rest only finds the place quickly.
+//
+//  1. T + d <= T. Then the answer is T: T itself is within, and no larger t is, since
+//     t + d >= t > T. This takes T = inf, T = -inf with a finite d, d = 0, and every step
+//     below half the gap from T to the next double: one addition and one comparison,
+//     which answer nearly every step of the costliest city files (a cluster far below the
+//     last unit of the length, coordinates spread over the whole range).
+//  2. Not d <= T: not even 0 + d = d is within; -inf (this takes T = -inf with d = inf).
+//  3. Otherwise 0 < d <= T, both finite. A sum rounds to at most T while it lies below
+//     the midpoint T + h between T and the next double up (h half that gap), or on it where
+//     T's last bit is even. So the answer is the largest double near T - d + h. Worked out
+//     in doubles, guess = (T - d) + h is two roundings away from it: at most two doubles too
+//     large or one too small. From the guess, single steps of one unit in the last place:
+//     down while the sum is not within (0 is, so this stops), up while the next one is (the
+//     double after T is not, so this stops).
+//
+// Special cases of h. Above the largest double the next value is 2^1024 (infinity): h is
+// 2^970. For T below 2^-1021 the gap is 2^-1074 and h = 2^-1075 rounds to 0; additions
+// there are exact, and the steps settle the guess T - d.
+//
+// Why exact: the result is a t that is within and whose next double is not, both decided
+// by the machine's own addition; the guess only bounds the number of steps. Subnormals,
+// the largest doubles and infinity take no other path.
 #include "solver/limit.h"
 
 #include <cstdint>
@@ -39,19 +70,10 @@ double next_down(double value)
 
 double limit_before_step(double limit, double step)
 {
-    if (limit == INF)
-        return INF;
-    // Every prefix sum is at least 0, and 0 + step is step itself.
+    if (limit + step <= limit)
+        return limit;
     if (!(step <= limit))
         return -INF;
-    if (step == 0)
-        return limit;
-    // A sum rounds to at most limit while it stays below the middle between limit and the
-    // next double (or reaches it, where the last bit of limit is even), so the answer is
-    // the largest double up to limit - step + half that gap. Worked out in doubles, that is
-    // two roundings away from it: at most two doubles too large or one too small. From
-    // there the machine's own addition says where the sums stop being within: 0 always is
-    // (step <= limit), and one past limit never is.
     auto within = [&](double sum) { return sum + step <= limit; };
     double half_gap = limit == LARGEST ? 0x1p970 : (next_up(limit) - limit) * 0.5;
     double sum = (limit - step) + half_gap;

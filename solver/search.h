@@ -11,5 +11,6 @@ void start_search();
 // from 0.0 step by step with the closing step back to city 0 last, and keeps it in
 // best_length and best_tour: of equally long tours the first in lexicographic order, and
 // where lengths are not numbers, the tour that trying every tour in that order keeps. With
-// no free city it changes nothing. Afterwards tour holds the last tour in that order.
+// no free city it changes nothing. Afterwards tour holds the tour found; nothing reads the
+// last tour that trying every tour would leave there, so the search does not make it up.
 void search_tours(int32_t depth);

@@ -1,10 +1,61 @@
-// The search by table. Rounding to nearest never lets a larger sum end smaller, so the
-// shortest sum of every state of a partial tour is built from the shortest sums of the
-// states before it (the forward pass), and the shortest length follows. Then the largest
-// sum with which a state still ends as a shortest tour (the backward pass) picks, place by
-// place, the first shortest tour in lexicographic order: the one trying every tour keeps.
+// The search by table: the first shortest tour in lexicographic order, bit for bit the one
+// that trying every tour finds, from a table of the states of partial tours.
+//
+// Notation. The free cities are those behind the fixed prefix tour[0..depth-1], numbered
+// 0 to n - 1 in ascending order of their city numbers; all is the set of them. A state
+// (v, S) is a partial tour that has visited the free cities of the set S, in some order,
+// and stands at v, one of them. Its sum is the prefix's length and its steps added one by
+// one, left to right, each addition rounded to double as trying every tour rounds it:
+// t + d below is always such an addition. first(v) is the step from the prefix's last city
+// to v, step(u, v) from u to v, back(v) from v to city 0; start the prefix's length.
+//
+// Method. Rounding to nearest is monotone: for d >= 0 and sums t <= t', t + d <= t' + d.
+// A tour's length is a chain of such additions, so of all the ways into a state only the
+// one with the smallest sum can end the shortest, and
+//
+//     shortest(v, {v}) = start + first(v)
+//     shortest(v, S)   = min over u in S - v of shortest(u, S - v) + step(u, v)
+//     L                = min over v of shortest(v, all) + back(v)
+//
+// is the shortest length of all tours as trying every tour computes them (the forward
+// pass, smaller sets first). Which tour has it: by the same monotony the sums with which a
+// state can still end at a length of at most L are those up to one largest, its limit.
+// With below(T, d), the largest t with t + d <= T (limit_before_step, limit.cpp):
+//
+//     limit(v, all) = below(L, back(v))
+//     limit(v, S)   = max over c not in S of below(limit(c, S + c), step(v, c))
+//
+// (the backward pass, larger sets first). Then the tour: place by place, the smallest
+// free city c whose step keeps the sum within limit(c, S + c). A tour of length L still
+// follows and none that comes earlier does, so this is the first shortest tour in
+// lexicographic order: the one trying every tour keeps, since it replaces its best only
+// by a strictly shorter tour.
+//
+// What -inf means. A state whose limit is below its own shortest sum lies on no shortest
+// tour: no prefix reaches it with a sum that small. Its limit becomes -inf, which no sum is
+// within (sums are at least 0) and which passes nothing back (below(-inf, d) = -inf). That
+// changes no answer the search asks for: the tour, and every limit built on this one, ask
+// only about sums that prefixes do reach, and a step from such a sum into a state so marked
+// gives a sum that a prefix reaches there, which was never within; so, from the larger sets
+// down, every limit still takes in exactly the reached sums it took in before. Nearly every
+// state of most city files is -inf.
+// A set whose states all are is dead (table.h): its entries are neither read nor written
+// again, and what reads its states takes -inf for them.
+//
+// The table. The forward pass leaves shortest(v, S) in the entry of (v, S); the backward
+// pass replaces it by the state's limit, or -inf. limit(v, S) needs shortest(v, S) and the
+// limits of the larger sets S + c only, so one table holds both passes.
+//
+// Special cases. Every tour infinite (L = inf): the first tour stays, as trying every tour
+// keeps its first. Otherwise infinite steps and sums are values like any other: below(T,
+// inf) = -inf for every finite T. A step that is not a number: find_after_last_nan; the
+// passes never see one. No sum in the passes is -0 or not a number, so their minima and
+// maxima are exact, whatever the order or the instruction that takes them.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "solver/distances.h"
 #include "solver/large_pages.h"
@@ -13,16 +64,29 @@
 #include "solver/table.h"
 #include "solver/tables.h"
 
-alignas(64) double table[MAX_FREE][TABLE_COLUMNS];
+uint64_t dead_sets[MAX_SETS / 64];
 
 namespace {
 
 constexpr double INF = __builtin_inf();
 
-// The fewest free cities for which large pages pay: measured, the whole program with them
-// takes a third less from 18 cities on, as long at 17, and longer below, where clearing
-// whole pages of 2 MiB costs more than the page faults of the few rows a search uses.
-constexpr int LARGE_PAGE_CITIES = 16;
+// The rows of a search of n free cities take n * 2^(n-1) entries from the table's start,
+// which lies on a large page: 38 MiB at 20 cities, 18 MiB at 19, 4 MiB at 17.
+constexpr std::size_t LARGE_PAGE = std::size_t(1) << 21;
+constexpr std::size_t TABLE_ENTRIES = std::size_t(MAX_FREE) << (MAX_FREE - 1);
+alignas(64) double table_storage[TABLE_ENTRIES + LARGE_PAGE / sizeof(double)];
+
+double* table_start()
+{
+    auto at = reinterpret_cast<std::uintptr_t>(table_storage);
+    return reinterpret_cast<double*>((at + LARGE_PAGE - 1) & ~std::uintptr_t(LARGE_PAGE - 1));
+}
+
+// The fewest free cities for which large pages pay: below, clearing a whole page of 2 MiB
+// when it is first touched costs as much as the page faults of the few rows a search uses
+// or more (measured, the whole program: as long at 13 cities, 0.95 of the time at 14, 0.66
+// at 17).
+constexpr int LARGE_PAGE_FREE = 13;
 
 uint32_t bit(int city)
 {
@@ -41,6 +105,7 @@ void fill_steps(search_steps& steps, const int32_t* free, int32_t count, double 
             if (i != j)
                 steps.step[i][j] = distance[free[i]][free[j]];
         }
+        steps.entries[j] = table_start() + (std::size_t(j) << (count - 1));
     }
 }
 
@@ -52,8 +117,8 @@ void find_first_shortest(const search_steps& steps, table_passes passes, int32_t
     passes.forward(steps, 0, bit(count));
 
     double shortest = INF;
-    for (int j = 0; j < count; ++j) {
-        double length = table[j][key(j, all)] + steps.to_start[j];
+    for (int v = 0; v < count; ++v) {
+        double length = steps.entries[v][key(v, all)] + steps.to_start[v];
         shortest = length < shortest ? length : shortest;
     }
     if (shortest == INF) {
@@ -62,8 +127,10 @@ void find_first_shortest(const search_steps& steps, table_passes passes, int32_t
             order[place] = place;
         return;
     }
+    // No set is dead yet; the states of all get their limits here.
+    std::memset(dead_sets, 0, (bit(count) + 63) / 64 * sizeof dead_sets[0]);
     for (int v = 0; v < count; ++v) {
-        double& entry = table[v][key(v, all)];
+        double& entry = steps.entries[v][key(v, all)];
         double limit = limit_before_step(shortest, steps.to_start[v]);
         entry = limit >= entry ? limit : -INF;
     }
@@ -79,7 +146,7 @@ void find_first_shortest(const search_steps& steps, table_passes passes, int32_t
             if (visited & bit(c))
                 continue;
             double after = sum + (at < 0 ? steps.from_start[c] : steps.step[at][c]);
-            if (after <= table[c][key(c, visited)]) {
+            if (after <= limit_of(steps, c, visited | bit(c))) {
                 order[place] = c;
                 sum = after;
                 visited |= bit(c);
@@ -190,9 +257,10 @@ void search_tours_with(int32_t depth, pass_kind kind)
     for (int32_t k = 1; k < depth; ++k)
         sum += distance[tour[k - 1]][tour[k]];
     fill_steps(steps, free, count, sum, tour[depth - 1]);
+    // Once for the whole table: a search touches only the pages of its own rows.
     static bool advised = false;
-    if (!advised && count >= LARGE_PAGE_CITIES) {
-        prefer_large_pages(table, sizeof table);
+    if (!advised && count >= LARGE_PAGE_FREE) {
+        prefer_large_pages(table_start(), TABLE_ENTRIES * sizeof(double));
         advised = true;
     }
 
@@ -206,9 +274,11 @@ void search_tours_with(int32_t depth, pass_kind kind)
         tour[depth + k] = free[order[k]];
     best_length = tour_length(tour);
     std::copy(tour, tour + MAX_CITIES, best_tour);
-    // The last tour tried is the free cities in descending order.
-    for (int32_t k = 0; k < count; ++k)
-        tour[depth + k] = free[count - 1 - k];
+}
+
+double limit_left(int v, uint32_t set)
+{
+    return limit_of(steps, v, set);
 }
 
 void search_tours(int32_t depth)

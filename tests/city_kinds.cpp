@@ -113,6 +113,19 @@ const std::vector<city_kind> KINDS = {
     {"lengths near and beyond the largest double", [](int n, std::mt19937_64& r) { return uniform(n, r, -6e307, 6e307); }},
     {"squares below the smallest double", [](int n, std::mt19937_64& r) { return uniform(n, r, 0, 4e-170); }},
     {"subnormal coordinates", [](int n, std::mt19937_64& r) { return uniform(n, r, 0, 1e-310); }},
+    // The length is set by the one or two farthest cities; nearly every other step is far
+    // below the last unit of every sum it is added to.
+    {"spread out: magnitudes from 1e-150 to 1e305, either sign",
+     [](int n, std::mt19937_64& r) {
+         std::uniform_real_distribution<double> exponent(-150, 305);
+         auto coordinate = [&] { return (r() % 2 ? -1 : 1) * std::pow(10.0, exponent(r)); };
+         std::vector<city_point> points;
+         for (int k = 0; k < n; ++k) {
+             double x = coordinate();
+             points.push_back({x, coordinate()});
+         }
+         return points;
+     }},
     {"infinite coordinates: infinite and not-a-number distances",
      [](int n, std::mt19937_64& r) { return with_infinities(n, r, false); }},
     {"infinities of both signs", [](int n, std::mt19937_64& r) { return with_infinities(n, r, true); }},

@@ -1,5 +1,6 @@
 // The limit of a prefix sum before one step: worked cases at the edges of the double range,
-// and the rule itself checked on many random pairs, in every kind of lanes the search uses.
+// pairs at the edge of the step that leaves the limit where it is, and many random pairs,
+// each held to a bisection over bit patterns, in every kind of lanes the search uses.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -65,18 +66,75 @@ TEST(limit_before_step, worked_cases_at_the_edges)
     }
 }
 
-// What the rule says, checked from its definition: the sum may take the step and stay
-// within the limit, the next double may not; -inf when not even 0 may.
-void expect_the_rule(double limit, double step, double got)
+// The rule found the slow way: of the doubles from 0 up to the limit, whose bit patterns
+// count up as they do, the last with which the machine's own addition of the step stays
+// within the limit, found by bisection; -inf when not even 0 does, inf for no limit.
+double below_by_bisection(double limit, double step)
 {
-    if (got == -INF) {
-        EXPECT_GT(0.0 + step, limit);
-    } else if (got == INF) {
-        EXPECT_EQ(limit, INF);
-    } else {
-        EXPECT_GE(got, 0.0);
-        EXPECT_LE(got + step, limit);
-        EXPECT_GT(std::nextafter(got, INF) + step, limit);
+    if (limit == INF)
+        return INF;
+    if (!(0.0 + step <= limit))
+        return -INF;
+    uint64_t within = bits(0.0);
+    uint64_t beyond = bits(limit) + 1;  // the double after the limit, never within
+    while (beyond - within > 1) {
+        uint64_t middle = within + (beyond - within) / 2;
+        if (from_bits(middle) + step <= limit)
+            within = middle;
+        else
+            beyond = middle;
+    }
+    return from_bits(within);
+}
+
+// Each kind of lanes this machine runs, for a group of limits and one step, against the
+// bisection: the lanes all alike (where the step that leaves them where they are answers
+// for the whole vector), and each beside limits that need the whole rule.
+void expect_every_kind_of_lanes_to_bisect(double limit, double step)
+{
+    const double others[] = {-INF, INF, 1, 0x1p-1060, 5e-324, 3e300, 0};
+    std::vector<std::vector<double>> groups = {{limit, limit, limit, limit}};
+    for (double other : others)
+        groups.push_back({other, limit, limit, other});
+    for (pass_kind kind : {pass_kind::scalar, pass_kind::portable, pass_kind::avx2}) {
+        if (!passes_available(kind))
+            continue;
+        for (const auto& group : groups) {
+            double got[4];
+            passes_for(kind).limits(group.data(), step, got, 4);
+            for (int lane = 0; lane < 4; ++lane)
+                EXPECT_EQ(bits(got[lane]), bits(below_by_bisection(group[lane], step)))
+                    << "passes " << int(kind) << ", lane " << lane << ": limit " << group[lane] << ", step " << step;
+        }
+    }
+}
+
+// A sum t + step rounds to the limit itself while step is below half the gap from the limit
+// to the next double: there the answer is the limit, and where step is half the gap it is
+// the limit only if its last bit is even. The pairs on both sides of that edge, at every end
+// of the double range.
+TEST(limit_before_step, at_the_edge_of_the_step_that_leaves_the_limit_alone)
+{
+    const double limits[] = {
+        1, 0x1.0000000000001p0, 2, 3, 1000.5, 0x1.fffffffffffffp0, 1e-300, 0x1p-1022, 0x1p-1021,
+        0x1.0000000000001p-1022, 0x1p-1074, 3 * 0x1p-1074, 0x1p-1060, LARGEST, from_bits(bits(LARGEST) - 1),
+        0x1p1023, 1e308, 0};
+    for (double limit : limits) {
+        // Half the gap above, as a double where it is one; above the largest double the next
+        // value is 2^1024. Below 2^-1021 half the gap is 2^-1075, no double: the steps
+        // around it are 0 and the smallest subnormal.
+        double gap = limit == LARGEST ? 0x1p971 : from_bits(bits(limit) + 1) - limit;
+        std::vector<double> steps = {0, 0x1p-1074, limit, from_bits(bits(limit) + 1)};
+        if (gap > 0x1p-1074) {
+            double half = gap / 2;
+            steps.insert(steps.end(), {half, from_bits(bits(half) - 1), from_bits(bits(half) + 1), gap, half / 2});
+        }
+        for (double step : steps) {
+            SCOPED_TRACE("limit " + std::to_string(bits(limit)) + ", step " + std::to_string(bits(step)));
+            EXPECT_EQ(bits(limit_before_step(limit, step)), bits(below_by_bisection(limit, step)))
+                << limit_before_step(limit, step) << " != " << below_by_bisection(limit, step);
+            expect_every_kind_of_lanes_to_bisect(limit, step);
+        }
     }
 }
 
@@ -118,13 +176,11 @@ std::vector<std::pair<double, double>> random_pairs(int count)
     return pairs;
 }
 
-TEST(limit_before_step, keeps_to_its_definition_over_the_whole_range)
+TEST(limit_before_step, finds_what_bisection_finds_over_the_whole_range)
 {
     for (const auto& [limit, step] : random_pairs(200000)) {
-        SCOPED_TRACE(std::to_string(bits(limit)) + " " + std::to_string(bits(step)));
-        expect_the_rule(limit, step, limit_before_step(limit, step));
-        if (HasFailure())
-            return;
+        ASSERT_EQ(bits(limit_before_step(limit, step)), bits(below_by_bisection(limit, step)))
+            << "limit " << limit << " (" << bits(limit) << "), step " << step << " (" << bits(step) << ")";
     }
 }
 

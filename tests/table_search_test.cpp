@@ -3,6 +3,7 @@
 // of passes against the plain statement of the passes up to 20 cities.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -122,33 +123,72 @@ TEST(table_search, infinite_and_not_a_number_lengths_by_name)
     }
 }
 
+// The limit of every state of the last search's table, as the tour reads them: -inf where
+// the set is dead.
+std::vector<double> limits_left(int n)
+{
+    std::vector<double> limits;
+    for (uint32_t set = 1; set < 1u << (n - 1); ++set)
+        for (int v = 0; v < n - 1; ++v)
+            if (set & 1u << v)
+                limits.push_back(limit_left(v, set));
+    return limits;
+}
+
+// Whether the last search left dead a set one city beyond one of the smallest sets, which
+// the vector passes do one set at a time: a pass that forgot the dead sets there would read
+// the stale shortest sums that a dead set keeps, as one did.
+bool dead_beside_the_smallest_sets(int n)
+{
+    for (uint32_t set : {1u, 2u, 3u})
+        for (int c = 2; c < n - 1; ++c)
+            if (is_dead(set | 1u << c))
+                return true;
+    return false;
+}
+
 // The table after a search holds every state's limit: each kind of passes must leave the
-// same bits there as the plain statement, not only the same tour.
-TEST(table_search, every_kind_of_passes_fills_the_table_as_the_plain_statement_does)
+// same bits there as the plain statement, not only the same tour. Files of every kind from
+// 10 to 20 cities: those where nearly every state lies on no shortest tour and most sets
+// are dead, and those where every state lies on one.
+TEST(table_search, every_kind_of_passes_leaves_the_limits_of_the_plain_statement)
 {
     std::mt19937_64 random(1520);
-    std::vector<double> plain;
-    int file = 0;
+    int dead_beside_smallest = 0;
+    int every_state_alive = 0;
+    int kind_number = 0;
     for (const auto& kind : city_kinds()) {
-        int n = 15 + file++ % 6;
-        std::vector<city_point> points = kind.make(n, random);
-        SCOPED_TRACE(std::string(kind.name) + ", " + std::to_string(n) + " cities");
-        outcome expected = run(points, [] { search_tours_with(1, pass_kind::scalar); });
-        const std::size_t entries = std::size_t(1) << (n - 2);
-        plain.clear();
-        for (int x = 0; x < n - 1; ++x)
-            plain.insert(plain.end(), table[x], table[x] + entries);
-        for (pass_kind other : {pass_kind::portable, pass_kind::avx2}) {
-            if (!passes_available(other))
-                continue;
-            outcome got = run(points, [other] { search_tours_with(1, other); });
-            EXPECT_TRUE(got == expected) << "passes " << int(other) << ": " << describe(got)
-                                         << "\nplain:    " << describe(expected);
-            for (int x = 0; x < n - 1; ++x)
-                ASSERT_EQ(std::memcmp(table[x], plain.data() + x * entries, entries * sizeof(double)), 0)
-                    << "passes " << int(other) << " differ in the table of city " << x;
+        for (int n : {10 + kind_number % 3, 13 + kind_number % 3, 15 + kind_number % 6}) {
+            std::vector<city_point> points = kind.make(n, random);
+            SCOPED_TRACE(std::string(kind.name) + ", " + std::to_string(n) + " cities");
+            outcome expected = run(points, [] { search_tours_with(1, pass_kind::scalar); });
+            double length;
+            std::memcpy(&length, &expected.length_bits, sizeof length);
+            // Infinite and not-a-number lengths are found without the passes.
+            bool passes_ran = std::isfinite(length);
+            std::vector<double> plain = limits_left(n);
+            for (pass_kind other : {pass_kind::portable, pass_kind::avx2}) {
+                if (!passes_available(other))
+                    continue;
+                outcome got = run(points, [other] { search_tours_with(1, other); });
+                EXPECT_TRUE(got == expected) << "passes " << int(other) << ": " << describe(got)
+                                             << "\nplain:    " << describe(expected);
+                if (!passes_ran)
+                    continue;
+                std::vector<double> limits = limits_left(n);
+                ASSERT_EQ(std::memcmp(limits.data(), plain.data(), plain.size() * sizeof(double)), 0)
+                    << "passes " << int(other) << " leave other limits";
+                if (other == pass_kind::portable) {
+                    dead_beside_smallest += dead_beside_the_smallest_sets(n);
+                    every_state_alive += std::count(limits.begin(), limits.end(), -INF) == 0;
+                }
+            }
         }
+        ++kind_number;
     }
+    // The files reach both ends.
+    EXPECT_GE(dead_beside_smallest, 20);
+    EXPECT_GE(every_state_alive, 6);
 }
 
 TEST(table_search, from_a_fixed_prefix)

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+// The passes one set at a time: the plain statement the vector passes are held to.
+#include "landed/passes.h"
+
+namespace landed {
+
+table_passes scalar_passes()
+{
+    return passes_of<scalar_ops>();
+}
+
+}  // namespace landed
