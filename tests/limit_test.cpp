@@ -185,12 +185,13 @@ TEST(limit_before_step, finds_what_bisection_finds_over_the_whole_range)
 }
 
 // The backward pass works out the rule for several limits at once in the lanes of its
-// kind: each lane must be the scalar rule's, bit for bit, whatever its neighbours hold.
+// kind: each lane must be the scalar rule's, bit for bit, whatever its neighbours hold. (The
+// plain statement's lanes are the scalar rule itself.)
 TEST(limit_before_step, every_kind_of_lanes_gives_the_scalar_rule)
 {
     std::vector<std::pair<double, double>> pairs = random_pairs(40000);
     std::mt19937_64 random(5);
-    for (pass_kind kind : {pass_kind::scalar, pass_kind::portable, pass_kind::avx2}) {
+    for (pass_kind kind : {pass_kind::portable, pass_kind::avx2}) {
         if (!passes_available(kind))
             continue;
         SCOPED_TRACE(int(kind));
