@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-compiling the program for 64-bit ARM Linux with Debian's cross toolchain; its
 # programs run here under qemu-user, with the target's libraries from the cross sysroot.
 set(CMAKE_SYSTEM_NAME Linux)

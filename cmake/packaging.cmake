@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installing and packaging. On Linux the programs go into bin/, their manual pages into
 # share/man/man1/, and the README, the changelog, the copyright and the sample city file
 # into share/doc/shortest-tour/, compressed where Debian's policy asks; CPack makes the

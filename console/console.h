@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console, the one seam between the platforms: the texts in the console's encoding, the
 // status line of a long search, and the key wait at the end. Each platform implements it in
 // files of its own (output, status line, key wait); the build picks them.

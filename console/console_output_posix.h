@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The converting writer the console's output and the status line share on POSIX systems.
 #pragma once
 

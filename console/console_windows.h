@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the Windows console's output and its status line share: the console's Unicode
 // interface, and the line the report wrote last, behind which the status line stands.
 #pragma once

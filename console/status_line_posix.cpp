@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The status line on a POSIX terminal: drawn behind the start message with the terminal's
 // save-cursor and erase sequences, on standard error.
 #include "console/console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The status line on a Windows console: drawn behind the start message with the console's
 // own calls (cursor position and blanking), so that every console shows it, old ones
 // included; redirected standard error shows none.

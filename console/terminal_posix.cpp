@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controlling terminal's primitives: its character set, its modes and their one way
 // back, reading its input, asking where the cursor is.
 #include "console/terminal_posix.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controlling terminal on POSIX systems, as a few primitives over one saved state: its
 // character set, its modes (put back however the program ends), and its input, one byte
 // at a time. The key wait and the status line are built from these.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress indicator of a long search: the search tells it how far it is between the
 // parts of its work; it looks at the clock then and has the console draw the status line
 // behind the start message, and erase it before the report goes on.

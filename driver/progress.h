@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress indicator of a long search: the share of the work done and the time left,
 // shown on the terminal behind the start message and erased before the report goes on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The status line's clock: the monotonic clock, which no change of the time of day moves.
 #include "driver/status_clock.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules of the status line, as plain functions of what they decide on: whether it is due,
 // whether it fits, and what it says. The time is a parameter; nothing here draws.
 #include "driver/status_line.h"

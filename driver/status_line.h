@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The status line of a long search: the rules of when it shows, whether it fits and what it
 // says, as plain functions of their inputs. The console draws it; the progress indicator
 // feeds it from the search.

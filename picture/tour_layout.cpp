@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout of the picture of a tour. Text is measured by an estimate wider than the
 // common fonts draw it, so a label kept clear by the estimate is clear on the screen too.
 // Only +, -, *, /, comparisons and square roots, all exact or correctly rounded: the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture of a tour, "tour.svg".
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The limit of a prefix sum before one step, from the limit after it.
 #include "solver/limit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The portable passes on 64-bit ARM: two sets at a time in NEON, which every such
 // processor has.
 #include <arm_neon.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The portable passes on x86-64: two sets at a time in SSE2, which every such processor has.
 #include <emmintrin.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The contract between the table search and its passes: the distances of one search, the
 // table both passes work in, and the passes for each instruction set.
 #pragma once

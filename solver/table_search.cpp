@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search by table. Rounding to nearest never lets a larger sum end smaller, so the
 // shortest sum of every state of a partial tour is built from the shortest sums of the
 // states before it (the forward pass), and the shortest length follows. Then the largest

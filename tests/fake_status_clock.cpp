@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The status line's clock for the tests: each reading FAKE_STATUS_STEP seconds (0.3 where it
 // is not set) after the one before, so that a search of a fraction of a second shows its
 // status line as a search of minutes would; each step FAKE_STATUS_GROWTH times the one

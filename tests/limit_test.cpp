@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The limit of a prefix sum before one step: worked cases at the edges of the double range,
 // and the rule itself checked on many random pairs, in every kind of lanes the search uses.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The packages as a user gets them: made by CPack from this build, unpacked into a folder
 // of the test's own (nothing on the machine changes), the programs in them run on the
 // sample city file that came with them, and the documents looked at where users look.

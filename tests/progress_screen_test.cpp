@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The status line of a long search on a real pseudo-terminal, which answers the program's
 // questions for the cursor as a terminal does: shown where it fits, never wrapped, redrawn
 // in place and gone before the report goes on, so that the finished screen, as a terminal

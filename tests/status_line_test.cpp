@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The status line's rules, one line a rule: when it is due, whether it fits, what it says;
 // and the figures the search gives it.
 #include <gtest/gtest.h>

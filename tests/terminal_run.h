@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program on the slave side of a pseudo-terminal that is its controlling terminal,
 // driven by the test like a user at a terminal. The build names the program (PROGRAM_PATH)
 // and what starts it, if anything (PROGRAM_LAUNCHER: wine, which gives a Windows program a
