@@ -32,7 +32,7 @@ else()
   # The packaged changelog must speak of the version it comes with.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/doc/changelog)
   file(STRINGS ${PROJECT_SOURCE_DIR}/doc/changelog latest_entry LIMIT_COUNT 1)
-  if(NOT latest_entry MATCHES "^${package_name} \\(${PROJECT_VERSION}\\) ")
+  if(NOT latest_entry MATCHES "^shortest_tour ${PROJECT_VERSION}, ")
     message(FATAL_ERROR "doc/changelog: the latest entry is not the one of version ${PROJECT_VERSION}")
   endif()
 
