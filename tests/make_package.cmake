@@ -21,7 +21,8 @@ if(PACKAGE STREQUAL "debian")
   # tree left in debian/ goes with the clean step that it starts with.
   file(COPY ${TARBALL} DESTINATION ${WORK})
   file(COPY ${DEBIAN_DIR} DESTINATION ${sources})
-  set(ENV{DEB_BUILD_OPTIONS} nocheck)
+  # Two jobs, as the other tests run beside it.
+  set(ENV{DEB_BUILD_OPTIONS} "nocheck parallel=2")
   set(build dpkg-buildpackage -us -uc -Pnocheck)
 elseif(PACKAGE STREQUAL "windows")
   set(build ${CMAKE_COMMAND} --workflow --preset package)
