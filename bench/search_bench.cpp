@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search's benchmark: the table search at 12 to 20 cities on kinds of hard city files,
 // with each kind of passes this machine runs, beside the same passes as they landed before
 // (landed/) and the exhaustive engine that came before them at 12 to 14 cities. Every run

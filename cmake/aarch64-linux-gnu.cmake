@@ -1,5 +1,12 @@
+# SPDX-License-Identifier: MIT
 # Cross-compiling the program for 64-bit ARM Linux with Debian's cross toolchain; its
 # programs run here under qemu-user, with the target's libraries from the cross sysroot.
+# The flags of the machine that builds are not the target's: a package build exports the
+# host's (-z relro and -z now, which mingw's linker refuses). CMake reads these variables
+# only after the toolchain file, so the cross-build starts from its own flags alone.
+foreach(variable CFLAGS CXXFLAGS CPPFLAGS LDFLAGS)
+  unset(ENV{${variable}})
+endforeach()
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by CPack in the package build once it has made a package: copies the package, with
 # its SHA-256 checksum beside it in sha256sum's format, into the folder of the packages.
 file(MAKE_DIRECTORY ${CPACK_DELIVERY_DIRECTORY})

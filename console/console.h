@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console, the one seam between the platforms: the texts in the console's encoding and
 // the key wait at the end. Each platform implements it in files of its own (the standard
 // streams, output, key wait); the build picks them.

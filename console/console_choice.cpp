@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console's decisions, apart from the calls that make them happen.
 #include "console/console_choice.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decisions behind the console, as plain functions, so that every platform's build
 // tests them the same way: which character set a terminal speaks and what the console
 // texts become on their way to it.

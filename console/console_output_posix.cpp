@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console's output on POSIX systems: the GBK texts as they are where output is
 // redirected or the terminal speaks GBK, converted to UTF-8 on any other terminal.
 #include "console/console.h"

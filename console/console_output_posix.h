@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The converting writers of the console's output on POSIX systems, which the key wait uses too.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console's output on Windows: the texts through WriteConsoleW on a console, whatever
 // its code page, and the GBK bytes where output is redirected.
 #include "console/console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts both programs write the same way.
 #include "console/console_text.h"
 

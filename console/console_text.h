@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts on the console that both programs write the same way: a GBK format filled in, the
 // key prompt, and a message kept on a console that would close.
 #pragma once

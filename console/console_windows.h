@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the Windows console's output and its key wait share: the console's Unicode interface.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rule for the bytes of one key.
 #include "console/key_bytes.h"
 

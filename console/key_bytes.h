@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How many bytes one key sends, decided on the bytes read so far, so that the key wait reads
 // a key whole and nothing typed after it. The same rule on every terminal, tested alone.
 #pragma once

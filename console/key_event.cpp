@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rule for the key that ends the wait.
 #include "console/key_event.h"
 

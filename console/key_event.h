@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which console key events end the key wait, decided on a small description of the event
 // so that the rule is the same, and tested the same, on every platform.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key wait on POSIX systems: one key read whole from the controlling terminal, in its
 // own character set, with the terminal left as it was found however the program ends.
 #include "console/console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key wait on Windows: one key press read from the console's own input, which keeps
 // what was already typed, with the input mode put back however the program ends.
 #include "console/console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The standard streams on POSIX systems: a descriptor from 0 to 2 that is closed at start
 // would be the one the next open takes, and the report would go into a file or onto the
 // terminal in its place.

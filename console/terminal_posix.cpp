@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controlling terminal's primitives: its character set, its modes and their one way
 // back, reading its input and writing to it.
 #include "console/terminal_posix.h"

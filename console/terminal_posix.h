@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controlling terminal on POSIX systems, as a few primitives over one saved state: its
 // character set, its modes (put back however the program ends, and around a stop), its
 // input one byte at a time, and output straight to it. The key wait is built from these.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A length in fixed notation from its exact value. A double is m * 2^e with a whole m; its
 // exact decimal value is m * 2^e where e >= 0, and m * 5^s / 10^s where e = -s < 0, so the
 // digits come from whole numbers multiplied by 2 or 5 alone, and rounding to six decimals

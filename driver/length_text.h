@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A tour length as the report prints it: in fixed notation with six decimals, every digit
 // of its exact value, the same on every machine whatever its C library does.
 #pragma once

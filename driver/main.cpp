@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // shortest_tour: the shortest closed tour through the cities of "citys.txt" that starts and
 // ends at the first city, as trying every such tour finds it.
 #include <ctime>

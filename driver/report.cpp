@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console report of one run: each message formatted whole, then written at once.
 #include "driver/report.h"
 

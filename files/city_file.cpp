@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the city file into the city table.
 //
 // Each record is "x, y": a number, a comma right after it, white space of any amount, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The city file "citys.txt": reading the cities into the city table.
 #pragma once
 

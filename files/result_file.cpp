@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result file: written by the program, and read back, checked line by line, by the picture.
 #include "files/result_file.h"
 

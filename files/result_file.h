@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result file "result.txt": the visiting order of the best tour, written by the
 // program and read back by the picture.
 #pragma once

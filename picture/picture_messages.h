@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console texts of tour_picture, as the GBK (code page 936) bytes they are written in.
 // Each stands beside its text; the escapes keep this file plain UTF-8 for every compiler.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout of the picture of a tour: the cities fitted to the picture, the arrows on the
 // steps, then every label where it is free. Doubles only, and only +, -, *, /, comparisons
 // and square roots, each correctly rounded (and no fused multiply-add: the build says

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where each part of the picture of a tour goes: the cities' dots, the lines of the title,
 // the arrows on the steps and every label, each label inside the picture and clear of the
 // others, of the dots and of the arrows. Pixels, with y growing downwards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tour_picture: draws what a run of shortest_tour left behind, the cities of "citys.txt"
 // and the tour of "result.txt", as "tour.svg".
 #include <cmath>

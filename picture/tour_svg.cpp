@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text of "tour.svg", the picture of a tour as the layout places it: small enough to
 // read by eye, one line for each city, coordinates rounded to a tenth of a pixel.
 #include "picture/tour_svg.h"

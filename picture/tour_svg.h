@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture of a tour as the text of an SVG file, made in memory: what tour_picture
 // writes to "tour.svg", and what a page can show as it is.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The distance table, computed once before the search.
 #include "solver/distances.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The distance table, and the length of a tour summed as the search sums it.
 #pragma once
 

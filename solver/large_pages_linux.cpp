@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Large pages on Linux: transparent huge pages for the whole 2 MiB pages within the range.
 #include "solver/large_pages.h"
 

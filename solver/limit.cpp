@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The limit of a prefix sum before one step, from the limit after it.
 //
 // below(T, d) = limit_before_step(T, d): the largest double t >= 0 with t + d <= T, the

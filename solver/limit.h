@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long a prefix may be before one more step, so that the step keeps it within a limit.
 #pragma once
 

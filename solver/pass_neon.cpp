@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The portable passes on 64-bit ARM: NEON, which every such processor has, two lanes a
 // register and four sets at a time in pairs of them.
 #include <arm_neon.h>

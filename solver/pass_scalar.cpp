@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The passes one set at a time: the plain statement the vector passes are held to.
 #include "solver/passes.h"
 

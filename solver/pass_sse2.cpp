@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The portable passes on x86-64: SSE2, which every such processor has, two lanes a register
 // and four sets at a time in pairs of them.
 #include <emmintrin.h>

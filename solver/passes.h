@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two passes of the table search, written once: the plain statement for one set at a
 // time, and the same arithmetic for LANES consecutive sets at once over a small set of
 // vector operations (ops) that each pass's file instantiates for its instruction set. What

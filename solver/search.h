@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search: the shortest of every tour that starts and ends at city 0, exactly as trying
 // every tour in lexicographic order finds it, ties and the last bit of the length included.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The contract between the table search and its passes: the distances of one search, the
 // table both passes work in, the sets found dead, and the passes for each instruction set.
 // What the passes compute, and why the search is exact, is told at the top of

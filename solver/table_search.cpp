@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search by table: the first shortest tour in lexicographic order, bit for bit the one
 // that trying every tour finds, from a table of the states of partial tours.
 //

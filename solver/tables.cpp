@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Storage for the tables every part of the run shares.
 #include "tables.h"
 

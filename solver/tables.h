@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tables one run works on: the cities, the distance table, the search state and its
 // result. They live for the whole run; no part of the program allocates memory of its own.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program under abuse: huge and odd city files, and output that goes nowhere. It must
 // end with the right result or with the read failure, in constant memory, and never lose
 // the result file.

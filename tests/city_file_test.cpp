@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record scan of the city file, and the two files as the program meets them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kinds of hard city files.
 #include "city_kinds.h"
 

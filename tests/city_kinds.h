@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kinds of city files that are hard for a search that must give the bits of trying every
 // tour: ties, last-bit differences between the two directions of a route, the ends of the
 // double range, infinite and not-a-number distances. The tests and the benchmark draw

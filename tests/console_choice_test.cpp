@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the console texts become on each kind of output, and which character set a locale
 // name gives a terminal.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Windows helper for the console tests: it puts input records that no terminal can type
 // (a modifier alone, key releases, mouse, focus and menu events) into its console's input,
 // starts the program on the same console, and tells by its exit status what the program's

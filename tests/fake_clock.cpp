@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preloaded into the program to fix what its two clock readings are: FAKE_CLOCK_GAP seconds
 // apart (12 when it is not set), on a second boundary each.
 #include <cstdlib>

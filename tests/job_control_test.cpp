@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stop and go on, as a shell's job: Ctrl-Z and kill -TSTP stop the program for real (no
 // processor time while stopped), the terminal goes back to the shell as the program found
 // it, and fg puts the key wait's own mode back; a job started in the background does its

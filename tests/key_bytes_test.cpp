@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rule for the bytes of one key, alone: where each kind of key ends, so that the key
 // wait reads it whole and nothing typed after it.
 #include <gtest/gtest.h>

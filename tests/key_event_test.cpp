@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which key events end the wait at the end of a run.
 #include <gtest/gtest.h>
 

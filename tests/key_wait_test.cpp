@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key wait at the end of a run, on a pseudo-terminal that the test drives like a user.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The length's text as the report and the picture print it: every digit of the exact value,
 // on every machine and with every C library (some print seventeen digits and zeros after).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The limit of a prefix sum before one step: worked cases at the edges of the double range,
 // pairs at the edge of the step that leaves the limit where it is, and many random pairs,
 // each held to a bisection over bit patterns, in every kind of lanes the search uses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tour_picture, end to end: the real program draws what a real run left behind, a real
 // renderer (rsvg-convert) turns the picture into pixels, and the pixels are looked at.
 #include <fcntl.h>

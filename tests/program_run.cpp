@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running the program under test as a user would, minus the terminal.
 #include "program_run.h"
 

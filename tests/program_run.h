@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the real program in a folder, in a new session with no controlling terminal, so the
 // key wait at the end returns at once. The build names the program (PROGRAM_PATH) and what
 // starts it, if anything (PROGRAM_LAUNCHER: wine for the Windows program, with the one

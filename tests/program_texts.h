@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts shortest_tour prints, as the literal bytes the user's console gets: GBK where
 // output is redirected or the terminal speaks GBK, UTF-8 on other terminals and on wine's
 // console as the terminal receives it. Written out here, never taken from the program's

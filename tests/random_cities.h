@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // City files of random cities for the tests that need a search of a given size.
 #pragma once
 

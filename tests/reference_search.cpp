@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain search: every order of the free cities by flags, each tour summed afresh.
 #include "reference_search.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search written exactly as its plain steps go, one tour at a time: the reference the
 // engine is held to, in the tests and the benchmark.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program, end to end: the exact console bytes and the result file. Every
 // expected text is the GBK bytes the user's console gets (program_texts.h).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a terminal shows for the bytes a program writes: UTF-8 text (a Chinese character
 // two columns wide), CR, LF and backspace, lines that wrap and a screen that scrolls, and
 // the few control sequences that wine's console uses. A sequence outside those is an

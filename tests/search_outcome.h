@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a search leaves for the user, held as bits: the length's bit pattern and every entry
 // of best_tour, for comparing one search with another to the last bit.
 #pragma once

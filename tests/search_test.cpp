@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The distance table and the search: the small cases worked out by hand, and the distances
 // bit for bit, at the edges of the range and against a computation of their own.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table search against trying every tour, bit for bit: the plain search on city files
 // of every hard kind, the named cases of infinite and not-a-number lengths, and each kind
 // of passes against the plain statement of the passes up to 20 cities.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fresh folders for tests.
 #include "temp_folder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console under the locales its users have: GBK, GB18030, GB2312 and UTF-8 terminals,
 // and locales named but never generated. The locales are made by the build into a folder
 // of its own (TEST_LOCALES), which LOCPATH hands to the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program on the slave side of a pseudo-terminal that is its controlling terminal,
 // driven by the test like a user at a terminal: started on its own, or as the job of a small
 // shell, in the foreground or in the background. The build names the program (PROGRAM_PATH)

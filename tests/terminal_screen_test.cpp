@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a run puts on its terminal: the report and the key prompt, and nothing else, nor any
 // question to the terminal; and where the report goes elsewhere, the prompt alone, so that
 // nobody waits before a silent screen.

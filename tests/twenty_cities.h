@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Twenty cities, the largest search there is, for the runs of the whole program on a
 // terminal: one file whose report is known, and the costliest kind found.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows program on a real console: wine, started on a pseudo-terminal, gives it one,
 // so WriteConsoleW, ReadConsoleInputW and SetConsoleMode really run. wine takes the code
 // page from the locale: C.UTF-8 gives 437, zh_CN.UTF-8 gives 936. The terminal shows what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The block kernel, written once over a small set of vector operations that each kernel's
 // file supplies for its instruction set. Everything here is internal to the file that
 // includes it, so builds for different instruction sets never share a definition.

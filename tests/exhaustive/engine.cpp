@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exhaustive engine: the upper levels of the tree with their prefix sums, the exact
 // one-by-one path, the tables of the block kernel, and the choice of kernel.
 #include "exhaustive/engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exhaustive engine, which tries every tour and was the program's search before the
 // table search: prefix sums carried down the tree, and a block kernel for the last cities
 // that evaluates four tours with each vector addition. Held to the plain search bit for

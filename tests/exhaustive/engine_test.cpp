@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exhaustive engine, which tries every tour fast enough to check the table search at 13
 // and 14 cities, where the plain search would take minutes. Its block kernel is held to
 // the plain minimum of the tours of a block; the whole engine to the table search up to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The block kernel on AVX2 with FMA, built for those instructions alone and called only
 // where the processor has them. Nothing from the standard library is used here, so no
 // shared inline function is ever compiled with these instructions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The block kernel for any processor, in the compiler's own vector types: four lanes as two
 // halves of two, which are SSE2 registers on any x86-64 and NEON registers on 64-bit ARM.
 #include "exhaustive/block_kernel.h"

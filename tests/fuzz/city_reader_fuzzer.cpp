@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzing the city reader with arbitrary bytes. For every input: the scan returns, reads
 // nothing past the input (the sanitizers see to that), gives 1 to 20 cities when it
 // succeeds, and gives the same outcome however the bytes arrive. For short inputs made of

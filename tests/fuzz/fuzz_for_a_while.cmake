@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs the city reader's fuzzer (FUZZER) for FUZZ_SECONDS seconds, from the environment of
 # the test run, two minutes without it: from the seeds (SEEDS), keeping what it finds in
 # the build's own corpus (CORPUS).
