@@ -1,7 +1,6 @@
 // The texts both programs write the same way.
 #include "console/console_text.h"
 
-#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -16,11 +15,6 @@ void console_format(const char* gbk_format, ...)
     std::vsnprintf(text, sizeof text, gbk_format, arguments);
     va_end(arguments);
     console_write(text);
-}
-
-double printable_length(double length)
-{
-    return std::isnan(length) ? std::fabs(length) : length;
 }
 
 void keep_message_readable(message_end end)

@@ -1,6 +1,5 @@
-// Texts on the console that both programs write the same way: a GBK format filled in, a
-// length as the report prints it, the key prompt, and a message kept on a console that
-// would close.
+// Texts on the console that both programs write the same way: a GBK format filled in, the
+// key prompt, and a message kept on a console that would close.
 #pragma once
 
 // "按任意键继续...": press any key to continue (GBK, code page 936)
@@ -8,10 +7,6 @@ constexpr const char TEXT_PRESS_ANY_KEY[] = "\xb0\xb4\xc8\xce\xd2\xe2\xbc\xfc\xb
 
 // Prints a format whose text is GBK, as console_write does, formatted whole first.
 void console_format(const char* gbk_format, ...);
-
-// A length as "%lf" prints it: one that is not a number without its sign bit, which
-// processors set differently, so it reads "nan" on every machine.
-double printable_length(double length);
 
 // How the message before the key prompt ended: within its line, or with a line end.
 enum class message_end { within_line, line_end };

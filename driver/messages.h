@@ -14,8 +14,8 @@ constexpr const char TEXT_ELAPSED[] = "\n\xd3\xc3\xca\xb1%.0lf\xc3\xeb!\n";
 // "\n用时小于1秒!\n": time taken: less than one second
 constexpr const char TEXT_ELAPSED_UNDER_ONE[] = "\n\xd3\xc3\xca\xb1\xd0\xa1\xd3\xda" "1\xc3\xeb!\n";
 
-// "\n最短行程%lf\n": shortest trip length
-constexpr const char TEXT_LENGTH[] = "\n\xd7\xee\xb6\xcc\xd0\xd0\xb3\xcc%lf\n";
+// "\n最短行程%s\n": shortest trip length, as length_as_printed gives it
+constexpr const char TEXT_LENGTH[] = "\n\xd7\xee\xb6\xcc\xd0\xd0\xb3\xcc%s\n";
 
 // "最佳访问序列:\n": best visiting order
 constexpr const char TEXT_ORDER[] = "\xd7\xee\xbc\xd1\xb7\xc3\xce\xca\xd0\xf2\xc1\xd0:\n";

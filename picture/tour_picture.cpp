@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/console_text.h"
+#include "driver/report.h"
 #include "files/city_file.h"
 #include "files/result_file.h"
 #include "picture/picture_messages.h"
@@ -96,13 +97,12 @@ int main()
         console_write(TEXT_PICTURE_NOT_THE_ANSWER);
         return failed();
     }
-    // The length as the report printed it: the same value, the same conversion.
-    char length[400];
-    std::snprintf(length, sizeof length, "%lf", printable_length(best_length));
-    if (!save_picture(order, length)) {
+    // The length as the report printed it.
+    printed_length length = length_as_printed(best_length);
+    if (!save_picture(order, length.text)) {
         console_write(TEXT_PICTURE_NOT_WRITTEN);
         return failed();
     }
-    console_format(TEXT_PICTURE_WRITTEN, int(city_count), length);
+    console_format(TEXT_PICTURE_WRITTEN, int(city_count), length.text);
     return 0;
 }
