@@ -104,6 +104,7 @@ const page = {
 
 let worker = null;
 let asked = 0;        // the number of the latest request
+let latest = 0;       // that of the latest request for the page's own city file
 let in_flight = false;
 // Requests not yet sent while one is under way: of the plain ones only the latest waits, so
 // a drag never queues up runs; a file to look at always waits its turn.
@@ -133,6 +134,10 @@ function send(request) {
 function ask(bytes = page.bytes, then = null) {
   const request = { id: ++asked, cities: new Blob([bytes]), then, at: performance.now() };
   requests.set(request.id, request);
+  if (!then) {
+    latest = request.id;
+    document.body.dataset.answered = 'behind';
+  }
   if (!in_flight)
     send(request);
   else
@@ -230,7 +235,7 @@ function take_file(bytes, answer) {
   $('text').value = utf8.decode(bytes);
   page.from_text = true;
   // The page's latest answer now: any older one still on its way is passed over.
-  answer.id = ++asked;
+  answer.id = latest = ++asked;
   show_answer(answer);
   fit_view();
 }
@@ -262,7 +267,7 @@ function show_answer(answer) {
     return;
   answer.page_milliseconds = performance.now() - answer.asked_at;
   page.answer = answer;
-  if (answer.id === asked && page.from_text) {
+  if (answer.id === latest && page.from_text) {
     // The text is what the cities come from: the plane shows what the program read.
     page.readable = answer.read;
     if (answer.read) {
@@ -276,7 +281,7 @@ function show_answer(answer) {
         page.selected = -1;
     }
   }
-  if (answer.id === asked)
+  if (answer.id === latest)
     page.from_text = false;
   if (picture_url)
     URL.revokeObjectURL(picture_url);
@@ -325,7 +330,7 @@ function render_answer() {
   $('save-picture').disabled = !(answer.read && answer.drawn);
   $('timing').textContent = words.timing(answer.page_milliseconds.toFixed(1), answer.milliseconds.toFixed(1));
   $('answer').dataset.id = answer.id;
-  document.body.dataset.answered = answer.id === asked ? 'latest' : 'behind';
+  document.body.dataset.answered = answer.id === latest ? 'latest' : 'behind';
 }
 
 function say(word, argument, warning = false) {
