@@ -33,6 +33,7 @@ const WORDS = {
     blank: '还没有城市: 点击平面添加起点.',
     outside: '有城市在视图之外: 点 “适合视图” 看到全部.',
     not_finite: '有城市的坐标不是有限的数, 平面上画不出来.',
+    large: '文件太大, 这里只显示它的开头, 不能在这里编辑; 程序读的是整个文件.',
     order: '访问顺序: ',
     timing: (page, search) => `网页内作答用时 ${page} 毫秒 (其中搜索 ${search} 毫秒).`,
     working: '正在计算…',
@@ -62,6 +63,7 @@ const WORDS = {
     blank: 'No cities yet: click the plane to add the start.',
     outside: 'Some cities lie outside the view: press “Fit the cities” to see them all.',
     not_finite: 'A city has a coordinate that is not a finite number; the plane cannot show it.',
+    large: 'The file is too large to show whole or to edit here: this is its beginning; the program reads all of it.',
     order: 'Visiting order: ',
     timing: (page, search) => `Answered on the page in ${page} ms (the search ${search} ms).`,
     working: 'Working…',
@@ -88,8 +90,11 @@ const $ = (id) => document.getElementById(id);
 
 const page = {
   language: 'zh',
-  // The city file as the program gets it: the bytes of a file opened, or the text typed.
-  bytes: new Uint8Array(0),
+  // The city file as the program gets it: a file opened, as it is, or the text typed; a blob
+  // either way, which the worker reads a window at a time, so that no file is too large.
+  source: new Blob([]),
+  // Its first bytes, the most the text area shows; all of it where the file is no longer.
+  head: new Uint8Array(0),
   cities: [],          // as the program read them: {x, y}
   blank: true,         // no record at all: the plane shows none (the program reads one at 0, 0)
   readable: true,
@@ -131,8 +136,8 @@ function send(request) {
 
 // Asks the program about a city file: the page's own, or one opened, whose answer goes to
 // then, not to the page, until the page takes it.
-function ask(bytes = page.bytes, then = null) {
-  const request = { id: ++asked, cities: new Blob([bytes]), then, at: performance.now() };
+function ask(source = page.source, then = null) {
+  const request = { id: ++asked, cities: source, then, at: performance.now() };
   requests.set(request.id, request);
   if (!then) {
     latest = request.id;
@@ -172,10 +177,14 @@ function received(message) {
 
 const WHITE = /^[ \t\n\v\f\r]*$/;
 
-// Whether the program finds no record at all in the bytes: only white space, after a
-// byte-order mark, up to a Ctrl-Z, which ends the text.
-function holds_no_record(bytes) {
-  let text = utf8.decode(bytes);
+// Whether the program finds no record at all in a city file: only white space, after a
+// byte-order mark, up to a Ctrl-Z, which ends the text. Of a file longer than the text area
+// shows, where the program read one city at 0, 0, as it reads a file of white space.
+function holds_no_record() {
+  if (page.source.size > page.head.length &&
+      !(page.cities.length === 1 && page.cities[0].x === 0 && page.cities[0].y === 0))
+    return false;
+  let text = utf8.decode(page.head);
   if (text.startsWith('\ufeff'))
     text = text.slice(1);
   const end = text.indexOf('\x1a');
@@ -204,35 +213,47 @@ function set_cities(cities) {
   page.blank = cities.length === 0;
   page.readable = true;
   const text = text_of(cities);
-  $('text').value = text;
-  page.bytes = new TextEncoder().encode(text);
+  show_text(text);
+  page.head = new TextEncoder().encode(text);
+  page.source = new Blob([page.head]);
   draw_plane();
   ask();
 }
 
 function typed() {
-  page.bytes = new TextEncoder().encode($('text').value);
+  page.head = new TextEncoder().encode($('text').value);
+  page.source = new Blob([page.head]);
   page.from_text = true;
   ask();
 }
 
 // A file opened: its bytes as they are, for the program's reader to take or refuse. One
 // it refuses changes nothing on the page.
-async function open_file(file) {
-  const bytes = new Uint8Array(await file.arrayBuffer());
-  ask(bytes, (answer) => {
+function open_file(file) {
+  ask(file, async (answer) => {
     if (!answer.read) {
       say('refused', file.name, true);
       return;
     }
-    take_file(bytes, answer);
+    await take_file(file, answer);
     say('opened', file.name);
   });
 }
 
-function take_file(bytes, answer) {
-  page.bytes = bytes;
-  $('text').value = utf8.decode(bytes);
+// The text area shows no more than a text area can take: a larger file is read whole by the
+// program, shown in part and not edited here.
+const SHOWN = 1 << 20;
+
+function show_text(text, whole = true) {
+  $('text').value = text;
+  $('text').readOnly = !whole;
+  page.text_whole = whole;
+}
+
+async function take_file(source, answer) {
+  page.source = source;
+  page.head = new Uint8Array(await source.slice(0, SHOWN).arrayBuffer());
+  show_text(utf8.decode(page.head), source.size <= SHOWN);
   page.from_text = true;
   // The page's latest answer now: any older one still on its way is passed over.
   answer.id = latest = ++asked;
@@ -245,7 +266,7 @@ function take_file(bytes, answer) {
 function save(name, bytes, type) {
   const link = document.createElement('a');
   link.download = name;
-  link.href = URL.createObjectURL(new Blob([bytes], { type }));
+  link.href = URL.createObjectURL(bytes instanceof Blob ? bytes : new Blob([bytes], { type }));
   document.body.append(link);
   link.click();
   link.remove();
@@ -274,7 +295,7 @@ function show_answer(answer) {
       page.cities = [];
       for (let k = 0; k < answer.cities.length; k += 2)
         page.cities.push({ x: answer.cities[k], y: answer.cities[k + 1] });
-      page.blank = holds_no_record(page.bytes);
+      page.blank = holds_no_record();
       if (page.blank)
         page.cities = [];
       if (page.selected >= page.cities.length)
@@ -350,6 +371,8 @@ function render_status() {
   } else if (!page.readable) {
     text = words.unreadable_text;
     warning = true;
+  } else if (page.text_whole === false) {
+    text = words.large;
   } else if (page.blank) {
     text = words.blank;
   } else if (page.cities.some((c) => !Number.isFinite(c.x) || !Number.isFinite(c.y))) {
@@ -604,7 +627,7 @@ function start() {
     if (file)
       open_file(file);
   });
-  $('save-cities').addEventListener('click', () => save('citys.txt', page.bytes, 'text/plain'));
+  $('save-cities').addEventListener('click', () => save('citys.txt', page.source, 'text/plain'));
   $('save-result').addEventListener('click', () => page.answer && page.answer.read && save('result.txt', page.answer.result, 'text/plain'));
   $('save-picture').addEventListener('click', () => page.answer && page.answer.drawn && save('tour.svg', page.answer.picture, 'image/svg+xml'));
   $('language').addEventListener('click', () => {
@@ -618,7 +641,7 @@ function start() {
   draw_plane();
   start_worker();
   // The sample that comes with the program, to begin with.
-  const sample = new TextEncoder().encode($('sample').textContent);
+  const sample = new Blob([$('sample').textContent]);
   ask(sample, (answer) => take_file(sample, answer));
 }
 

@@ -304,6 +304,8 @@ const TESTS = {
       ['after-twenty.txt', Buffer.concat([Buffer.from(Array.from({ length: 25 }, (_, k) => `${k}, ${k % 7}\n`).join('')),
                                           Buffer.from([0xb3, 0xc7, 0xca, 0xd0, 0x0a, 0x00, 0x80])])],
       ['blanks.txt', Buffer.from('\t 7,\n\n  8 \n\n\n')],
+      // Larger than the text area shows: read whole by the program, a window at a time.
+      ['large.txt', Buffer.concat([Buffer.from('0, 0\n3, 0\n0, 4\n'), Buffer.alloc(3 << 20, 0x20), Buffer.from('5, 5\n')])],
     ];
     for (const [name, bytes] of files) {
       const path = join(work, name);
