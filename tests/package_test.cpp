@@ -121,6 +121,18 @@ TEST(package, unpacked_it_runs_the_sample_that_comes_with_it)
     EXPECT_EQ(picture.exit_code, 0) << picture.output;
     EXPECT_EQ(contents(unpacked.documents / "tour.svg"), contents(SOURCE_DIR "/examples/tour.svg"))
         << "the sample picture in examples/ is the one the program draws";
+
+#ifdef PAGE_FILE
+    // The page beside the programs: with what the package shares on Linux, in the one
+    // folder on Windows.
+#ifdef DEBIAN_PACKAGE
+    fs::path page = unpacked.root / "usr/share/shortest-tour/shortest_tour.html";
+#else
+    fs::path page = unpacked.programs / "shortest_tour.html";
+#endif
+    ASSERT_TRUE(fs::is_regular_file(page)) << page;
+    EXPECT_EQ(contents(page), contents(PAGE_FILE));
+#endif
 }
 
 // The package is called what the README calls it, so that the README's install line and
@@ -173,8 +185,11 @@ TEST(package, holds_a_readme_for_windows_users)
     ASSERT_FALSE(package.empty()) << "no package made";
     unpacked_package unpacked = unpack(work, package);
 
-    EXPECT_EQ(names_in(unpacked.documents),
-              (std::set<std::string>{"shortest_tour.exe", "tour_picture.exe", "citys.txt", "README.txt"}));
+    std::set<std::string> names = {"shortest_tour.exe", "tour_picture.exe", "citys.txt", "README.txt"};
+#ifdef PAGE_FILE
+    names.insert("shortest_tour.html");
+#endif
+    EXPECT_EQ(names_in(unpacked.documents), names);
     std::string readme = contents(unpacked.documents / "README.txt");
     ASSERT_EQ(readme.substr(0, 3), "\xef\xbb\xbf") << "no byte-order mark";
     std::size_t lines = 0;
