@@ -8,7 +8,7 @@ const REPORT = 0, RESULT_FILE = 1, LENGTH = 2, PICTURE = 3;
 // What the module's C library asks of the system and the page does not give: "not supported".
 const ENOSYS = 52;
 
-let exports = null;
+let program = null;
 let memory = null;
 // The city file of the run under way, and how far the reader has read it.
 let source = null;
@@ -66,13 +66,13 @@ function imports_for(module) {
 async function start(module_bytes) {
   const module = await WebAssembly.compile(module_bytes);
   const instance = await WebAssembly.instantiate(module, imports_for(module));
-  exports = instance.exports;
-  memory = exports.memory;
-  exports._initialize();
+  program = instance.exports;
+  memory = program.memory;
+  program._initialize();
 }
 
 function part(which) {
-  return new Uint8Array(memory.buffer, exports.part_data(which), exports.part_size(which)).slice();
+  return new Uint8Array(memory.buffer, program.part_data(which), program.part_size(which)).slice();
 }
 
 // One run of the program on a city file (a blob of its bytes).
@@ -80,9 +80,9 @@ function answer(request) {
   source = request.cities;
   read_so_far = 0;
   const began = performance.now();
-  const read = exports.run() === 1;
+  const read = program.run() === 1;
   const milliseconds = performance.now() - began;
-  const count = read ? exports.cities_read() : 0;
+  const count = read ? program.cities_read() : 0;
   return {
     id: request.id,
     read,
@@ -90,8 +90,8 @@ function answer(request) {
     result: part(RESULT_FILE),
     length: new TextDecoder().decode(part(LENGTH)),
     picture: part(PICTURE),
-    drawn: exports.picture_is_drawn() === 1,
-    cities: read ? new Float64Array(memory.buffer, exports.city_table(), 2 * count).slice() : new Float64Array(0),
+    drawn: program.picture_is_drawn() === 1,
+    cities: read ? new Float64Array(memory.buffer, program.city_table(), 2 * count).slice() : new Float64Array(0),
     milliseconds,
   };
 }
