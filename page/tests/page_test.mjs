@@ -72,7 +72,8 @@ function same_second(text) {
 async function open_page(browser) {
   const began = performance.now();
   await browser.tab('Page.navigate', { url: pathToFileURL(options.page).href });
-  await wait_for(browser, `document.body.dataset.answered === 'latest' && document.getElementById('console').textContent !== ''`);
+  await wait_for(browser, `document.readyState === 'complete' && document.body.dataset.answered === 'latest' &&
+                           document.getElementById('console').textContent !== ''`);
   return performance.now() - began;
 }
 
@@ -96,7 +97,7 @@ async function wait_for(browser, expression, seconds = 30) {
   }
 }
 
-const answered = `document.body.dataset.answered === 'latest'`;
+const answered = `document.body?.dataset.answered === 'latest'`;
 
 async function mouse(browser, type, x, y, button = 'left') {
   await browser.tab('Input.dispatchMouseEvent', { type, x, y, button, buttons: type === 'mouseReleased' ? 0 : button === 'left' ? 1 : 2, clickCount: 1 });
@@ -138,11 +139,30 @@ async function saved(browser, selector, downloads) {
   const began = browser.connection.event('Browser.downloadWillBegin');
   await click(browser, selector);
   const { guid, suggestedFilename } = await began;
-  await browser.connection.event('Browser.downloadProgress', (p) => p.guid === guid && p.state === 'completed');
+  await finished(browser, guid);
   return { name: suggestedFilename, bytes: readFileSync(join(downloads, guid)) };
 }
 
+// The downloads that have finished, by their guid: a small one may finish before the test
+// has heard that it began.
+const downloads_done = new Set();
+const download_waits = new Map();
+function finished(browser, guid) {
+  if (downloads_done.has(guid))
+    return Promise.resolve();
+  return new Promise((done, fail) => {
+    const timer = setTimeout(() => fail(new Error(`the download ${guid} never finished`)), 60000);
+    download_waits.set(guid, () => { clearTimeout(timer); done(); });
+  });
+}
+
 async function allow_downloads(browser, downloads) {
+  browser.connection.listeners.add((message) => {
+    if (message.method !== 'Browser.downloadProgress' || message.params.state !== 'completed')
+      return;
+    downloads_done.add(message.params.guid);
+    download_waits.get(message.params.guid)?.();
+  });
   mkdirSync(downloads, { recursive: true });
   await browser.connection.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true });
 }
