@@ -7,6 +7,7 @@
 const REPORT = 0, RESULT_FILE = 1, LENGTH = 2, PICTURE = 3;
 // What the module's C library asks of the system and the page does not give: "not supported".
 const ENOSYS = 52;
+const EBADF = 8;
 
 let program = null;
 let memory = null;
@@ -27,7 +28,8 @@ function read_city_file(buffer, capacity) {
 }
 
 // The little of the system the module uses: the clock for the report's timing line, and no
-// arguments or environment. Anything else its C library links is answered "not supported".
+// arguments, environment or open folders. Anything else its C library links is answered
+// "not supported".
 function system_calls() {
   const view = () => new DataView(memory.buffer);
   return {
@@ -47,6 +49,8 @@ function system_calls() {
     },
     args_get() { return 0; },
     environ_get() { return 0; },
+    // No folders are open to it: the C library asks at start, and this says "none".
+    fd_prestat_get() { return EBADF; },
     proc_exit(status) { throw new Error('the module ended with status ' + status); },
   };
 }
