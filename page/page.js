@@ -518,6 +518,7 @@ function draw_plane() {
     element('circle', { cx: p.x, cy: p.y, r: 5, class: 'city' }, group);
     element('text', { x: p.x + 8, y: p.y - 8, class: 'label' }, group).textContent = String(k).padStart(2, '0');
   });
+  $('remove').disabled = !(page.selected >= 0 && page.selected < cities.length);
   render_status();
 }
 
