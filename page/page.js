@@ -76,6 +76,7 @@ const WORDS = {
 const PHRASES = [
   [/开始穷举,请等待\.\.\./g, 'Starting the exhaustive search, please wait...'],
   [/用时小于1秒!/g, 'Time taken: less than 1 second!'],
+  [/用时1秒!/g, 'Time taken: 1 second!'],
   [/用时(\d+)秒!/g, 'Time taken: $1 seconds!'],
   [/最短行程/g, 'Shortest trip length '],
   [/最佳访问序列:/g, 'Best visiting order:'],

@@ -62,9 +62,10 @@ function run_programs(city_file) {
   }
 }
 
-// Within one second or across a second boundary, either program may say so.
-function same_second(text) {
-  return text.replace('用时1秒!', '用时小于1秒!');
+// The timing line is the wall clock's, of each run: within a second, across a second
+// boundary, or longer on a busy machine. Any of its forms stands for any other.
+function same_timing(text) {
+  return text.replace(/\n用时(小于1|[1-9][0-9]*)秒!\n/, '\n用时…秒!\n');
 }
 
 // ---- The page, as a user works it ----
@@ -185,7 +186,7 @@ async function page_shows(browser) {
 async function expect_the_programs_answer(browser, downloads, city_file, label) {
   const programs = run_programs(city_file);
   const shown = await page_shows(browser);
-  check_equal(`${label}: the console text`, same_second(shown.console), same_second(programs.console.replace(PROMPT, '')));
+  check_equal(`${label}: the console text`, same_timing(shown.console), same_timing(programs.console.replace(PROMPT, '')));
   if (!programs.read)
     return programs;
   const result = await saved(browser, '#save-result', downloads);
@@ -370,7 +371,8 @@ const TESTS = {
     const english = await page_shows(browser);
     check_equal('the report in English', english.console,
                 chinese.console.replace('开始穷举,请等待...', 'Starting the exhaustive search, please wait...')
-                  .replace('用时小于1秒!', 'Time taken: less than 1 second!').replace('用时1秒!', 'Time taken: 1 seconds!')
+                  .replace('用时小于1秒!', 'Time taken: less than 1 second!').replace('用时1秒!', 'Time taken: 1 second!')
+                  .replace(/用时(\d+)秒!/, 'Time taken: $1 seconds!')
                   .replace('最短行程', 'Shortest trip length ').replace('最佳访问序列:', 'Best visiting order:'));
     check('the page in English', english.capacity === 'At most 20 cities · 8 so far', english.capacity);
     await value_of(browser, 'window.scrollTo(0, 0)');
