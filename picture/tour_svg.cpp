@@ -120,14 +120,6 @@ void draw(const int32_t* order, const char* length_text)
 
 }  // namespace
 
-const char* picture_bytes(const int32_t* order, const char* length_text, std::size_t& size)
-{
-    draw(order, length_text);
-    size = picture.overflowed ? 0 : picture.size;
-    return picture.bytes;
-}
-
-#ifndef __wasi__
 bool save_picture(const int32_t* order, const char* length_text)
 {
     draw(order, length_text);
@@ -152,4 +144,3 @@ bool save_picture(const int32_t* order, const char* length_text)
     }
     return true;
 }
-#endif

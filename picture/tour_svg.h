@@ -1,7 +1,6 @@
 // The picture of a tour, "tour.svg".
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 // Writes "tour.svg": the cities as dots labelled with their numbers, city 0 marked as the
@@ -13,6 +12,3 @@
 // in the visiting order. False when the file cannot be written; an older one then stays
 // as it was.
 bool save_picture(const int32_t* order, const char* length_text);
-
-// Temporary: the picture's bytes in memory, until the picture library lands.
-const char* picture_bytes(const int32_t* order, const char* length_text, std::size_t& size);
