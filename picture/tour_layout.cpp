@@ -1,9 +1,11 @@
-// The layout of the picture of a tour. Text is measured by an estimate wider than the
-// common fonts draw it, so a label kept clear by the estimate is clear on the screen too.
-// Only +, -, *, /, comparisons and square roots, all exact or correctly rounded: the same
-// picture, bit for bit, on every build.
+// The layout of the picture of a tour: the cities fitted to the picture, the arrows on the
+// steps, then every label where it is free. Doubles only, and only +, -, *, /, comparisons
+// and square roots, each correctly rounded (and no fused multiply-add: the build says
+// -ffp-contract=off): the same picture, bit for bit, on every build.
 #include "picture/tour_layout.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -11,41 +13,22 @@ namespace {
 
 // The larger side of the cities' box, the room around it for the dots and their labels,
 // and the band at the top for one line of the title, in pixels.
-constexpr long double DRAWN = 800;
-constexpr long double MARGIN = 48;
-constexpr long double TITLE = 40;
+constexpr double DRAWN = 800;
+constexpr double MARGIN = 48;
+constexpr double TITLE = 40;
 // Narrow boxes (one city, cities on one vertical line) still leave room for the title.
-constexpr long double NARROWEST = 360;
+constexpr double NARROWEST = 360;
 // Where labels do not fit, the layout starts again with this much more room all round.
-constexpr long double MORE_MARGIN = 32;
+constexpr double MORE_MARGIN = 32;
 constexpr int ATTEMPTS = 8;
 
-constexpr long double DOT = 4;    // a city's dot
-constexpr long double RING = 10;  // the ring round the start, its stroke included
-constexpr long double ARROW = 6;  // a chevron's half width; it is twice as long
-constexpr long double GAP = 2;    // between any two things a label must keep clear of
-constexpr long double EDGE = 2;   // between a label and the picture's edge
+constexpr double DOT = 4;    // a city's dot
+constexpr double RING = 10;  // the ring round the start, its stroke included
+constexpr double ARROW = 6;  // a chevron's half width; it is twice as long
 // An arrow of a step that shares its ground stands this far to the right of the line.
-constexpr long double BESIDE = 9;
-// A label moved further than this from what it names gets a line back to it.
-constexpr long double LEADER_AFTER = 8;
-// What a label crossing a line of the tour costs, in pixels of moving away instead.
-constexpr long double CROSSING = 12;
+constexpr double BESIDE = 9;
 
-// Advances as a share of the font size: a digit or letter, a blank, a Chinese character.
-// DejaVu Sans, the widest of the usual sans-serif fonts, draws a digit 0.64 wide.
-constexpr long double LETTER = 0.65L;
-constexpr long double BLANK = 0.35L;
-constexpr long double WIDE = 1.0L;
-// How far ink may reach above and below the baseline, as a share of the font size.
-constexpr long double ASCENT = 0.95L;
-constexpr long double DESCENT = 0.25L;
-
-struct box {
-    long double left, top, right, bottom;
-};
-
-box around(spot p, long double radius)
+box around(spot p, double radius)
 {
     return {p.x - radius, p.y - radius, p.x + radius, p.y + radius};
 }
@@ -55,203 +38,9 @@ spot middle(const box& b)
     return {(b.left + b.right) / 2, (b.top + b.bottom) / 2};
 }
 
-long double length_of(long double dx, long double dy)
+double length_of(double dx, double dy)
 {
     return std::sqrt(dx * dx + dy * dy);
-}
-
-long double text_width(const char* text, long double size)
-{
-    long double width = 0;
-    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c) {
-        if (*c == ' ')
-            width += BLANK;
-        else if (*c < 0x80)
-            width += LETTER;
-        else if (*c >= 0xc0)  // the lead byte of a character beyond ASCII
-            width += WIDE;
-    }
-    return width * size;
-}
-
-struct segment {
-    spot a, b;
-};
-
-// Whether a segment runs through a box (Liang and Barsky's clipping).
-bool crosses(const segment& s, const box& b)
-{
-    long double dx = s.b.x - s.a.x, dy = s.b.y - s.a.y;
-    long double p[4] = {-dx, dx, -dy, dy};
-    long double q[4] = {s.a.x - b.left, b.right - s.a.x, s.a.y - b.top, b.bottom - s.a.y};
-    long double enter = 0, leave = 1;
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0) {
-            if (q[k] < 0)
-                return false;
-            continue;
-        }
-        long double r = q[k] / p[k];
-        if (p[k] < 0)
-            enter = std::fmax(enter, r);
-        else
-            leave = std::fmin(leave, r);
-        if (enter > leave)
-            return false;
-    }
-    return true;
-}
-
-// What is already in the picture: boxes a label must keep clear of, and lines it had
-// better not cross.
-struct board {
-    long double width, height;
-    box taken[4 * MAX_CITIES + 1];
-    int taken_count = 0;
-    segment lines[3 * MAX_CITIES];
-    int line_count = 0;
-
-    void take(const box& b) { taken[taken_count++] = b; }
-    void draw(spot a, spot b) { lines[line_count++] = {a, b}; }
-
-    bool free(const box& b) const
-    {
-        if (b.left < EDGE || b.top < EDGE || b.right > width - EDGE || b.bottom > height - EDGE)
-            return false;
-        for (int k = 0; k < taken_count; ++k) {
-            const box& t = taken[k];
-            if (b.left < t.right + GAP && t.left < b.right + GAP && b.top < t.bottom + GAP && t.top < b.bottom + GAP)
-                return false;
-        }
-        return true;
-    }
-
-    int crossings(const box& b) const
-    {
-        int count = 0;
-        for (int k = 0; k < line_count; ++k)
-            count += crosses(lines[k], b);
-        return count;
-    }
-};
-
-// A text of the given size: the box its ink may fill when it begins at x on baseline y.
-struct text_size {
-    long double width, ascent, descent;
-};
-
-text_size measure(const char* text, long double size)
-{
-    return {text_width(text, size), ASCENT * size, DESCENT * size};
-}
-
-// Puts a text close to what it names (the anchor box), where it is free, preferring the
-// place whose middle is nearest to ideal: ring after ring round the anchor, each candidate
-// touching the ring from outside. False when no place in the picture is free.
-bool place_label(board& picture, const box& anchor, const text_size& size, spot ideal, label_place& placed)
-{
-    const long double width = size.width, height = size.ascent + size.descent;
-    const long double farthest = picture.width + picture.height;
-    long double best_score = INFINITY;
-    box best = {};
-    long double best_distance = 0;
-    for (long double d = GAP; d <= farthest && d <= best_score; d += GAP + d / 16) {
-        box ring = {anchor.left - d, anchor.top - d, anchor.right + d, anchor.bottom + d};
-        // Candidates every few pixels along each side, fewer per pixel on far rings.
-        long double step = 3 + d / 8;
-        box sides[4][2] = {
-            // from, to: the candidate's box at each end of the side
-            {{ring.right, ring.top - height, ring.right + width, ring.top},
-             {ring.right, ring.bottom, ring.right + width, ring.bottom + height}},
-            {{ring.left - width, ring.top - height, ring.left, ring.top},
-             {ring.left - width, ring.bottom, ring.left, ring.bottom + height}},
-            {{ring.left - width, ring.top - height, ring.left, ring.top},
-             {ring.right, ring.top - height, ring.right + width, ring.top}},
-            {{ring.left - width, ring.bottom, ring.left, ring.bottom + height},
-             {ring.right, ring.bottom, ring.right + width, ring.bottom + height}},
-        };
-        for (const auto& side : sides) {
-            long double run = length_of(side[1].left - side[0].left, side[1].top - side[0].top);
-            int count = int(run / step) + 1;
-            for (int k = 0; k <= count; ++k) {
-                long double t = (long double)k / count;
-                long double left = side[0].left + (side[1].left - side[0].left) * t;
-                long double top = side[0].top + (side[1].top - side[0].top) * t;
-                box candidate = {left, top, left + width, top + height};
-                if (!picture.free(candidate))
-                    continue;
-                spot c = middle(candidate);
-                long double score = d + length_of(c.x - ideal.x, c.y - ideal.y) / 8 +
-                                    CROSSING * picture.crossings(candidate);
-                if (score < best_score) {
-                    best_score = score;
-                    best = candidate;
-                    best_distance = d;
-                }
-            }
-        }
-    }
-    bool found = best_score < INFINITY;
-    if (!found) {
-        // Nowhere free: the layout starts again with more room, or, out of attempts,
-        // draws it where it would have liked to be.
-        best = {ideal.x - width / 2, ideal.y - height / 2, ideal.x + width / 2, ideal.y + height / 2};
-        best_distance = 0;
-    }
-    picture.take(best);
-    placed.at = {best.left, best.top + size.ascent};
-    placed.leader = best_distance > LEADER_AFTER;
-    if (placed.leader) {
-        // From the edge of what it names to the nearest point of the label.
-        spot from = middle(anchor);
-        spot to = {std::fmin(std::fmax(from.x, best.left), best.right), std::fmin(std::fmax(from.y, best.top), best.bottom)};
-        long double dx = to.x - from.x, dy = to.y - from.y, apart = length_of(dx, dy);
-        long double reach = (anchor.right - anchor.left) / 2 + 1;
-        placed.leader_from = {from.x + dx / apart * reach, from.y + dy / apart * reach};
-        placed.leader_to = {to.x - dx / apart, to.y - dy / apart};
-        picture.draw(placed.leader_from, placed.leader_to);
-    }
-    return found;
-}
-
-// Where the cities and the title go for one margin.
-void fit_cities(tour_layout& view, long double margin, const char* title_words, const char* length_text)
-{
-    long double min_x = cities[0].x, max_x = cities[0].x, min_y = cities[0].y, max_y = cities[0].y;
-    for (int32_t k = 1; k < city_count; ++k) {
-        min_x = std::fmin(min_x, (long double)cities[k].x);
-        max_x = std::fmax(max_x, (long double)cities[k].x);
-        min_y = std::fmin(min_y, (long double)cities[k].y);
-        max_y = std::fmax(max_y, (long double)cities[k].y);
-    }
-    // The box is measured in long double, whose exponent range no difference of two
-    // doubles leaves, so cities 10^308 apart draw as well as any.
-    long double extent_x = max_x - min_x, extent_y = max_y - min_y;
-    long double larger = std::fmax(extent_x, extent_y);
-    // One scale for both axes keeps a circle of cities round.
-    long double scale = larger > 0 ? DRAWN / larger : 0;
-    view.width = std::fmax(extent_x * scale + 2 * margin, NARROWEST);
-
-    // A title wider than the picture goes on as many lines as it needs: the length on a
-    // line of its own where it fits one, else broken where each line is full, so a length
-    // of 300 digits is read as well as one of ten.
-    long double room = view.width - 2 * TITLE_LEFT;
-    long double digit = LETTER * TITLE_SIZE;
-    int length = int(std::strlen(length_text));
-    view.title_first = int(std::fmax(0, (room - text_width(title_words, TITLE_SIZE)) / digit));
-    view.title_per_line = int(room / digit);
-    if (length > view.title_first && length <= view.title_per_line)
-        view.title_first = 0;
-    view.title_lines = 1;
-    if (length > view.title_first)
-        view.title_lines += (length - view.title_first + view.title_per_line - 1) / view.title_per_line;
-    long double band = TITLE + (view.title_lines - 1) * TITLE_LINE;
-
-    view.height = extent_y * scale + 2 * margin + band;
-    long double left = (view.width - extent_x * scale) / 2, top = band + margin;
-    // y grows upwards, as on a map; the picture's y grows downwards.
-    for (int32_t k = 0; k < city_count; ++k)
-        view.city[k] = {left + (cities[k].x - min_x) * scale, top + (max_y - cities[k].y) * scale};
 }
 
 box dot_box(const tour_layout& view, int32_t city)
@@ -259,28 +48,8 @@ box dot_box(const tour_layout& view, int32_t city)
     return around(view.city[city], city == 0 ? RING : DOT);
 }
 
-// Whether two steps run along the same ground: side by side, closer than a line's width
-// and its arrows, over more than a few pixels.
-bool share_ground(spot a, spot b, spot c, spot d)
-{
-    long double length = length_of(b.x - a.x, b.y - a.y);
-    long double other = length_of(d.x - c.x, d.y - c.y);
-    if (length < 1 || other < 1)
-        return false;
-    long double ux = (b.x - a.x) / length, uy = (b.y - a.y) / length;
-    // Across the line through a and b: how far c and d stand from it.
-    long double across_c = (c.x - a.x) * -uy + (c.y - a.y) * ux;
-    long double across_d = (d.x - a.x) * -uy + (d.y - a.y) * ux;
-    if (std::fabs(across_c) > 2 * ARROW || std::fabs(across_d) > 2 * ARROW)
-        return false;
-    long double along_c = (c.x - a.x) * ux + (c.y - a.y) * uy;
-    long double along_d = (d.x - a.x) * ux + (d.y - a.y) * uy;
-    long double overlap = std::fmin(length, std::fmax(along_c, along_d)) - std::fmax(0.0L, std::fmin(along_c, along_d));
-    return overlap > 4 * ARROW;
-}
-
 // The smallest box round a chevron's three points, grown by some pixels all round.
-box around_chevron(spot wing_a, spot tip, spot wing_b, long double grown)
+box around_chevron(spot wing_a, spot tip, spot wing_b, double grown)
 {
     return {std::fmin(tip.x, std::fmin(wing_a.x, wing_b.x)) - grown,
             std::fmin(tip.y, std::fmin(wing_a.y, wing_b.y)) - grown,
@@ -295,9 +64,9 @@ struct chevron {
 
 // The chevron whose middle stands at a distance along a step (from a, the way u goes),
 // and beside it to the right (r) by the given amount.
-chevron chevron_at(spot a, long double ux, long double uy, long double along, long double beside)
+chevron chevron_at(spot a, double ux, double uy, double along, double beside)
 {
-    long double rx = -uy, ry = ux;
+    double rx = -uy, ry = ux;
     chevron c;
     c.tip = {a.x + ux * (along + ARROW) + rx * beside, a.y + uy * (along + ARROW) + ry * beside};
     c.wing_a = {c.tip.x - ux * 2 * ARROW - rx * ARROW, c.tip.y - uy * 2 * ARROW - ry * ARROW};
@@ -323,19 +92,19 @@ void place_arrows(tour_layout& view, board& picture, const int32_t* order)
     }
     for (int32_t k = 0; k < n && n > 1; ++k) {
         spot a = view.city[order[k]], b = view.city[order[(k + 1) % n]];
-        long double length = length_of(b.x - a.x, b.y - a.y);
+        double length = length_of(b.x - a.x, b.y - a.y);
         arrow_place& arrow = view.arrow[k];
         arrow.drawn = length >= 4 * ARROW;
         if (!arrow.drawn)
             continue;
-        long double ux = (b.x - a.x) / length, uy = (b.y - a.y) / length;
-        long double beside = shared[k] ? BESIDE : 0;
+        double ux = (b.x - a.x) / length, uy = (b.y - a.y) / length;
+        double beside = shared[k] ? BESIDE : 0;
         // From the middle outwards, each chevron clear of the dots and of the other arrows;
         // where none is, the middle.
-        const long double shares[] = {0.5L, 0.4L, 0.6L, 0.3L, 0.7L, 0.2L, 0.8L, 0.1L, 0.9L};
+        const double shares[] = {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8, 0.1, 0.9};
         chevron chosen = chevron_at(a, ux, uy, length / 2, beside);
-        for (long double share : shares) {
-            long double along = length * share;
+        for (double share : shares) {
+            double along = length * share;
             if (along - ARROW < DOT + 2 * GAP || along + ARROW > length - DOT - 2 * GAP)
                 continue;
             chevron c = chevron_at(a, ux, uy, along, beside);
@@ -351,31 +120,64 @@ void place_arrows(tour_layout& view, board& picture, const int32_t* order)
     }
 }
 
-// The whole layout for one margin; false when some label found no free place.
-bool lay_out(tour_layout& view, long double margin, const int32_t* order, const char* title_words,
-             const char* length_text)
+// The whole layout for one margin; false when some label found no place.
+bool lay_out(tour_layout& view, double margin, const int32_t* order, const char* title_words, const char* length_text)
 {
     view = tour_layout{};
-    fit_cities(view, margin, title_words, length_text);
+    fit_cities(cities, city_count, margin, title_words, length_text, view);
     static board picture;
     picture = board{};
     picture.width = view.width;
     picture.height = view.height;
     // The title's band, down to a little below its last line.
-    picture.take({0, 0, view.width, TITLE_BASELINE + (view.title_lines - 1) * TITLE_LINE + DESCENT * TITLE_SIZE});
+    text_size title = measure("", TITLE_SIZE);
+    picture.take({0, 0, view.width, TITLE_BASELINE + (view.title.lines - 1) * TITLE_LINE + title.descent});
     for (int32_t city = 0; city < city_count; ++city)
         picture.take(dot_box(view, city));
     for (int32_t k = 0; k < city_count && city_count > 1; ++k)
         picture.draw(view.city[order[k]], view.city[order[(k + 1) % city_count]]);
     place_arrows(view, picture, order);
 
+    // Cities whose dots are drawn over one another (on one spot, or closer than a dot) are
+    // one crowd: no label could stand beside one of them alone, so theirs stand one under
+    // the other, each with its leader. A crowd's labels are placed with its first city.
+    int32_t crowd[MAX_CITIES];
+    for (int32_t city = 0; city < city_count; ++city) {
+        crowd[city] = city;
+        for (int32_t other = 0; other < city; ++other) {
+            if (overlap(dot_box(view, city), dot_box(view, other))) {
+                // Both crowds become the one with the lower first city.
+                int32_t from = std::max(crowd[city], crowd[other]), to = std::min(crowd[city], crowd[other]);
+                for (int32_t k = 0; k < city; ++k)
+                    crowd[k] = crowd[k] == from ? to : crowd[k];
+                crowd[city] = to;
+            }
+        }
+    }
     bool all = true;
     for (int32_t city = 0; city < city_count; ++city) {
-        // Up and to the right of the dot, unless that is taken.
-        text_size size = measure(city == 0 ? "00 \xe8\xb5\xb7\xe7\x82\xb9" : "00", LABEL_SIZE);
-        box dot = dot_box(view, city);
-        spot ideal = {dot.right + GAP + size.width / 2, dot.top - GAP - (size.ascent + size.descent) / 2};
-        all = place_label(picture, dot, size, ideal, view.label[city]) && all;
+        if (crowd[city] != city)
+            continue;
+        label_text texts[MAX_CITIES];
+        int32_t members[MAX_CITIES];
+        int count = 0;
+        for (int32_t k = city; k < city_count; ++k) {
+            if (crowd[k] != city)
+                continue;
+            members[count] = k;
+            texts[count++] = {dot_box(view, k), measure(k == 0 ? "00 \xe8\xb5\xb7\xe7\x82\xb9" : "00", LABEL_SIZE)};
+        }
+        // A lone city's label: up and to the right of the dot, unless that is taken. A
+        // crowd's: to the right of it, as far above it as below, so their leaders spread.
+        text_block block = block_of(texts, count);
+        const box& around = block.around;
+        spot ideal = {around.right + GAP + block.width / 2, around.top - GAP - block.height / 2};
+        if (count > 1)
+            ideal = {around.right + FAN + block.width / 2, (around.top + around.bottom) / 2};
+        label_place placed[MAX_CITIES];
+        all = place_labels(picture, texts, count, ideal, placed) && all;
+        for (int k = 0; k < count; ++k)
+            view.label[members[k]] = placed[k];
     }
     for (int32_t k = 0; k < city_count && view.numbered; ++k) {
         arrow_place& arrow = view.arrow[k];
@@ -385,16 +187,81 @@ bool lay_out(tour_layout& view, long double margin, const int32_t* order, const 
         text_size size = measure(k + 1 < 10 ? "0" : "00", NUMBER_SIZE);
         box ink = around_chevron(arrow.wing_a, arrow.tip, arrow.wing_b, 0);
         spot centre = middle(ink);
-        long double rx = arrow.wing_b.x - arrow.wing_a.x, ry = arrow.wing_b.y - arrow.wing_a.y;
-        long double apart = length_of(rx, ry);
-        long double reach = ARROW + GAP + (size.width + size.ascent + size.descent) / 2;
+        double rx = arrow.wing_b.x - arrow.wing_a.x, ry = arrow.wing_b.y - arrow.wing_a.y;
+        double apart = length_of(rx, ry);
+        double reach = ARROW + GAP + (size.width + size.ascent + size.descent) / 2;
         spot ideal = {centre.x + rx / apart * reach, centre.y + ry / apart * reach};
-        all = place_label(picture, ink, size, ideal, arrow.number) && all;
+        label_text number = {ink, size};
+        all = place_labels(picture, &number, 1, ideal, &arrow.number) && all;
     }
     return all;
 }
 
 }  // namespace
+
+title_break break_title(double width, const char* title_words, const char* length_text)
+{
+    title_break title;
+    double room = width - 2 * TITLE_LEFT;
+    double digit = text_width("0", TITLE_SIZE);
+    int length = int(std::strlen(length_text));
+    title.first = int(std::fmax(0, (room - text_width(title_words, TITLE_SIZE)) / digit));
+    title.per_line = int(room / digit);
+    if (length > title.first && length <= title.per_line)
+        title.first = 0;
+    if (length > title.first)
+        title.lines += (length - title.first + title.per_line - 1) / title.per_line;
+    return title;
+}
+
+void fit_cities(const city_point* points, int32_t count, double margin, const char* title_words,
+                const char* length_text, tour_layout& view)
+{
+    double min_x = points[0].x, max_x = points[0].x, min_y = points[0].y, max_y = points[0].y;
+    for (int32_t k = 1; k < count; ++k) {
+        min_x = std::fmin(min_x, points[k].x);
+        max_x = std::fmax(max_x, points[k].x);
+        min_y = std::fmin(min_y, points[k].y);
+        max_y = std::fmax(max_y, points[k].y);
+    }
+    // Two doubles may lie further apart than the largest double. Halved, they cannot, and
+    // the halves' difference is the difference halved, rounded the same: halving is exact
+    // short of the subnormals, which lose their last bit only beside values near 10^308,
+    // where no pixel can show it. So every difference is taken of values scaled alike, and
+    // only shares of the larger side go on from here, 1 for that side itself, exactly.
+    double scaled = max_x - min_x <= DBL_MAX && max_y - min_y <= DBL_MAX ? 1 : 0.5;
+    double larger = std::fmax(max_x * scaled - min_x * scaled, max_y * scaled - min_y * scaled);
+    auto share = [&](double from, double to) { return larger > 0 ? (to * scaled - from * scaled) / larger : 0; };
+
+    // One scale for both axes keeps a circle of cities round.
+    double drawn_x = share(min_x, max_x) * DRAWN, drawn_y = share(min_y, max_y) * DRAWN;
+    view.width = std::fmax(drawn_x + 2 * margin, NARROWEST);
+    view.title = break_title(view.width, title_words, length_text);
+    double band = TITLE + (view.title.lines - 1) * TITLE_LINE;
+    view.height = drawn_y + 2 * margin + band;
+    double left = (view.width - drawn_x) / 2, top = band + margin;
+    // y grows upwards, as on a map; the picture's y grows downwards.
+    for (int32_t k = 0; k < count; ++k)
+        view.city[k] = {left + share(min_x, points[k].x) * DRAWN, top + share(points[k].y, max_y) * DRAWN};
+}
+
+bool share_ground(spot a, spot b, spot c, spot d)
+{
+    double length = length_of(b.x - a.x, b.y - a.y);
+    double other = length_of(d.x - c.x, d.y - c.y);
+    if (length < 1 || other < 1)
+        return false;
+    double ux = (b.x - a.x) / length, uy = (b.y - a.y) / length;
+    // Across the line through a and b: how far c and d stand from it.
+    double across_c = (c.x - a.x) * -uy + (c.y - a.y) * ux;
+    double across_d = (d.x - a.x) * -uy + (d.y - a.y) * ux;
+    if (std::fabs(across_c) > 2 * ARROW || std::fabs(across_d) > 2 * ARROW)
+        return false;
+    double along_c = (c.x - a.x) * ux + (c.y - a.y) * uy;
+    double along_d = (d.x - a.x) * ux + (d.y - a.y) * uy;
+    double overlap = std::fmin(length, std::fmax(along_c, along_d)) - std::fmax(0.0, std::fmin(along_c, along_d));
+    return overlap > 4 * ARROW;
+}
 
 tour_layout lay_out_tour(const int32_t* order, const char* title_words, const char* length_text)
 {

@@ -5,19 +5,8 @@
 
 #include <cstdint>
 
+#include "picture/label_place.h"
 #include "solver/tables.h"
-
-struct spot {
-    long double x, y;
-};
-
-// A text label: where its text begins on the baseline, and a line back to what it names
-// when it had to move away from it.
-struct label_place {
-    spot at;
-    bool leader = false;
-    spot leader_from, leader_to;
-};
 
 // A step's arrow, a chevron from one wing over the tip to the other; a step too short for
 // one has none.
@@ -27,19 +16,24 @@ struct arrow_place {
     label_place number;  // the step's number, 1 for the step out of city 0
 };
 
+// How the title goes on over several lines where it is wider than the picture: its first
+// line takes first bytes of the length text after the words, each further line per_line
+// more, on lines lines in all.
+struct title_break {
+    int lines = 1;
+    int first = 0;
+    int per_line = 0;
+};
+
 struct tour_layout {
-    long double width, height;
+    double width, height;
     spot city[MAX_CITIES];
     label_place label[MAX_CITIES];
     arrow_place arrow[MAX_CITIES];  // arrow k: the step from order[k] to the next city
     // Some steps run along the same ground, so the arrows stand beside the line, on the
     // right of the way they go, and each has its step's number.
     bool numbered = false;
-    // The title: its first line takes title_first bytes of the length text after the
-    // words, each further line title_per_line more, on title_lines lines in all.
-    int title_lines = 1;
-    int title_first = 0;
-    int title_per_line = 0;
+    title_break title;
 };
 
 // The sizes the layout reckons with, for the writer to draw at.
@@ -47,9 +41,27 @@ constexpr int TITLE_SIZE = 18;        // the title's font size
 constexpr int TITLE_LINE = 24;        // from one line of the title to the next
 constexpr int LABEL_SIZE = 14;        // a city's number
 constexpr int NUMBER_SIZE = 12;       // a step's number
-constexpr long double TITLE_LEFT = 16;
-constexpr long double TITLE_BASELINE = 28;
+constexpr double TITLE_LEFT = 16;
+constexpr double TITLE_BASELINE = 28;
 
 // Lays out the picture of the tour through the first city_count cities in the visiting
 // order, under a title of the words (UTF-8) followed by the length text.
 tour_layout lay_out_tour(const int32_t* order, const char* title_words, const char* length_text);
+
+// The rules the layout goes by, each a plain function of its inputs.
+
+// The title in a picture of this width: the words and the length on one line where they
+// fit, else the length on a line of its own where it fits one, else broken where each line
+// is full, so a length of 300 digits is read as well as one of ten.
+title_break break_title(double width, const char* title_words, const char* length_text);
+
+// The picture's size, its title and each point's spot for one margin round the points'
+// box: one scale for both axes, the larger side of the box 800 pixels, y growing upwards,
+// and a picture at least 360 wide. Points up to the largest double apart fit as well as
+// any. Fills width, height, city and title of the view.
+void fit_cities(const city_point* points, int32_t count, double margin, const char* title_words,
+                const char* length_text, tour_layout& view);
+
+// Whether two steps, a to b and c to d, run along the same ground: side by side, closer
+// than a line's width and its arrows, over more than a few pixels.
+bool share_ground(spot a, spot b, spot c, spot d);

@@ -1,20 +1,19 @@
-// Writing "tour.svg", the picture of a tour as the layout places it: small enough to read
-// by eye, one line for each city, coordinates rounded to a tenth of a pixel.
+// The text of "tour.svg", the picture of a tour as the layout places it: small enough to
+// read by eye, one line for each city, coordinates rounded to a tenth of a pixel.
+#include "picture/tour_svg.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "picture/tour_layout.h"
-#include "picture/tour_svg.h"
 #include "solver/tables.h"
 
 namespace {
 
-// The picture's text, built whole before the file is touched.
+// The picture's text, built whole before anything is done with it.
 struct svg_text {
     char bytes[65536];
     std::size_t size = 0;
@@ -40,20 +39,26 @@ constexpr const char* LINE_COLOUR = "#2060c0";
 void add_leader(const label_place& label)
 {
     if (label.leader)
-        picture.add("<line x1=\"%.1Lf\" y1=\"%.1Lf\" x2=\"%.1Lf\" y2=\"%.1Lf\" stroke=\"#909090\" stroke-width=\"1\"/>",
+        picture.add("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#909090\" stroke-width=\"1\"/>",
                     label.leader_from.x, label.leader_from.y, label.leader_to.x, label.leader_to.y);
+}
+
+// A label's text runs from where it is placed, or up to there.
+const char* alignment(const label_place& label)
+{
+    return label.ends_at ? " text-anchor=\"end\"" : "";
 }
 
 // The title, the length going on over further lines where the layout breaks it.
 void add_title(const tour_layout& view, const char* words, const char* length_text)
 {
     int length = int(std::strlen(length_text));
-    int first = std::min(view.title_first, length);
-    picture.add("<text class=\"title\" x=\"%.0Lf\" y=\"%.0Lf\" font-size=\"%d\">%s%.*s", TITLE_LEFT, TITLE_BASELINE,
+    int first = std::min(view.title.first, length);
+    picture.add("<text class=\"title\" x=\"%.0f\" y=\"%.0f\" font-size=\"%d\">%s%.*s", TITLE_LEFT, TITLE_BASELINE,
                 TITLE_SIZE, words, first, length_text);
-    for (int at = first; at < length; at += view.title_per_line)
-        picture.add("<tspan x=\"%.0Lf\" dy=\"%d\">%.*s</tspan>", TITLE_LEFT, TITLE_LINE,
-                    std::min(view.title_per_line, length - at), length_text + at);
+    for (int at = first; at < length; at += view.title.per_line)
+        picture.add("<tspan x=\"%.0f\" dy=\"%d\">%.*s</tspan>", TITLE_LEFT, TITLE_LINE,
+                    std::min(view.title.per_line, length - at), length_text + at);
     picture.add("</text>\n");
 }
 
@@ -67,7 +72,7 @@ void draw(const int32_t* order, const char* length_text)
     view = lay_out_tour(order, words, length_text);
     picture.size = 0;
     picture.overflowed = false;
-    picture.add("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0Lf\" height=\"%.0Lf\" viewBox=\"0 0 %.0Lf %.0Lf\" "
+    picture.add("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\" "
                 "font-family=\"sans-serif\" font-size=\"%d\">\n",
                 std::ceil(view.width), std::ceil(view.height), std::ceil(view.width), std::ceil(view.height),
                 LABEL_SIZE);
@@ -79,7 +84,7 @@ void draw(const int32_t* order, const char* length_text)
                     LINE_COLOUR);
         for (int32_t k = 0; k < city_count; ++k) {
             const spot& p = view.city[order[k]];
-            picture.add("%s%.1Lf %.1Lf", k == 0 ? "M" : " L", p.x, p.y);
+            picture.add("%s%.1f %.1f", k == 0 ? "M" : " L", p.x, p.y);
         }
         picture.add(" Z\"/>\n");
     }
@@ -89,12 +94,12 @@ void draw(const int32_t* order, const char* length_text)
         if (!arrow.drawn)
             continue;
         picture.add("<path class=\"arrow\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\" stroke-linejoin=\"round\" "
-                    "d=\"M%.1Lf %.1Lf L%.1Lf %.1Lf L%.1Lf %.1Lf\"/>\n",
+                    "d=\"M%.1f %.1f L%.1f %.1f L%.1f %.1f\"/>\n",
                     LINE_COLOUR, arrow.wing_a.x, arrow.wing_a.y, arrow.tip.x, arrow.tip.y, arrow.wing_b.x, arrow.wing_b.y);
         if (view.numbered) {
             picture.add("<g>");
             add_leader(arrow.number);
-            picture.add("<text class=\"step\" x=\"%.1Lf\" y=\"%.1Lf\" font-size=\"%d\" fill=\"%s\">%d</text></g>\n",
+            picture.add("<text class=\"step\" x=\"%.1f\" y=\"%.1f\" font-size=\"%d\" fill=\"%s\">%d</text></g>\n",
                         arrow.number.at.x, arrow.number.at.y, NUMBER_SIZE, LINE_COLOUR, int(k + 1));
         }
     }
@@ -102,17 +107,17 @@ void draw(const int32_t* order, const char* length_text)
     for (int32_t city = 0; city < city_count; ++city) {
         const spot& p = view.city[city];
         const label_place& label = view.label[city];
-        picture.add("<g><circle cx=\"%.1Lf\" cy=\"%.1Lf\" r=\"4\" fill=\"#202020\"/>", p.x, p.y);
+        picture.add("<g><circle cx=\"%.1f\" cy=\"%.1f\" r=\"4\" fill=\"#202020\"/>", p.x, p.y);
         add_leader(label);
         if (city == 0) {
             // The start: a ring round the dot, and "起点" (start) beside its number.
-            picture.add("<circle cx=\"%.1Lf\" cy=\"%.1Lf\" r=\"9\" fill=\"none\" stroke=\"#c02020\" stroke-width=\"2\"/>",
+            picture.add("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"9\" fill=\"none\" stroke=\"#c02020\" stroke-width=\"2\"/>",
                         p.x, p.y);
-            picture.add("<text class=\"label\" x=\"%.1Lf\" y=\"%.1Lf\">00 \xe8\xb5\xb7\xe7\x82\xb9</text></g>\n",
-                        label.at.x, label.at.y);
+            picture.add("<text class=\"label\" x=\"%.1f\" y=\"%.1f\"%s>00 \xe8\xb5\xb7\xe7\x82\xb9</text></g>\n",
+                        label.at.x, label.at.y, alignment(label));
         } else {
-            picture.add("<text class=\"label\" x=\"%.1Lf\" y=\"%.1Lf\">%02d</text></g>\n", label.at.x, label.at.y,
-                        int(city));
+            picture.add("<text class=\"label\" x=\"%.1f\" y=\"%.1f\"%s>%02d</text></g>\n", label.at.x, label.at.y,
+                        alignment(label), int(city));
         }
     }
     picture.add("</svg>\n");
@@ -120,27 +125,9 @@ void draw(const int32_t* order, const char* length_text)
 
 }  // namespace
 
-bool save_picture(const int32_t* order, const char* length_text)
+const char* tour_svg_text(const int32_t* order, const char* length_text, std::size_t* size)
 {
     draw(order, length_text);
-    if (picture.overflowed)
-        return false;
-    // Written under another name first, so a picture that cannot be written whole leaves
-    // the older one as it was.
-    const char* part = "tour.svg.part";
-    std::FILE* file = std::fopen(part, "wb");
-    if (!file)
-        return false;
-    // Flushed before it is closed: some C libraries (wine's msvcrt) forget, in what fclose
-    // returns, that the flush inside it failed, and a picture cut short would pass.
-    bool written = std::fwrite(picture.bytes, 1, picture.size, file) == picture.size && std::fflush(file) == 0;
-    written = std::fclose(file) == 0 && written;
-    std::error_code error;
-    if (written)
-        std::filesystem::rename(part, "tour.svg", error);
-    if (!written || error) {
-        std::remove(part);
-        return false;
-    }
-    return true;
+    *size = picture.overflowed ? 0 : picture.size;
+    return picture.overflowed ? nullptr : picture.bytes;
 }

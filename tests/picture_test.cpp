@@ -152,6 +152,19 @@ struct ink_box {
     }
 };
 
+// Whether a line passes over the pixels of a box, looked at every tenth of a pixel along it.
+bool runs_through(spot from, spot to, const ink_box& b)
+{
+    double length = std::hypot(to.x - from.x, to.y - from.y);
+    int samples = int(length * 10) + 1;
+    for (int k = 0; k <= samples; ++k) {
+        double x = from.x + (to.x - from.x) * k / samples, y = from.y + (to.y - from.y) * k / samples;
+        if (x >= b.left && x < b.right + 1 && y >= b.top && y < b.bottom + 1)
+            return true;
+    }
+    return false;
+}
+
 bool apart(const ink_box& a, const ink_box& b)
 {
     return a.right < b.left || b.right < a.left || a.bottom < b.top || b.bottom < a.top;
@@ -419,6 +432,14 @@ TEST(tour_picture, every_label_stands_inside_the_picture_clear_of_the_rest)
     for (int k = 0; k < 19; ++k)
         row.push_back({double(k), 0});
     row.push_back({1000, 3});
+    // Ten cities within a unit at each end of a long way: each ten a spot in the picture.
+    std::vector<city> two_clusters;
+    for (int k = 0; k < 20; ++k)
+        two_clusters.push_back({k / 10 * 1000 + k % 4 * 0.7, k / 10 * 300 + k % 10 / 4 * 0.9});
+    // Cities on one spot among cities with room round them.
+    std::vector<city> spot_among_others;
+    for (int k = 0; k < 14; ++k)
+        spot_among_others.push_back(k % 2 ? city{50, 50} : city{double(k * 37 % 100), double(k * k % 90)});
     struct layout_case {
         const char* name;
         std::vector<city> cities;
@@ -431,6 +452,8 @@ TEST(tour_picture, every_label_stands_inside_the_picture_clear_of_the_rest)
         {"nineteen cities in a short row and one far away", row},
         {"twelve cities on one spot", many_at(5, 5, 12)},
         {"twenty cities on one spot", many_at(5, 5, 20)},
+        {"two tight clusters", two_clusters},
+        {"cities on one spot among others", spot_among_others},
         {"cities on one horizontal line", {{0, 5}, {30, 5}, {10, 5}, {20, 5}}},
         {"a narrow picture with a long length", {{2, 0}, {2, -3e15}, {2, 1e15}}},
         {"one city", {{3, 4}}},
@@ -466,6 +489,47 @@ TEST(tour_picture, every_label_stands_inside_the_picture_clear_of_the_rest)
                 EXPECT_GT(t.ink.distance_to(parts.dots[city]), city == 0 ? 10 : 4) << t.ink << " city " << city;
             for (const arrow_part& arrow : parts.arrows)
                 EXPECT_TRUE(apart(t.ink, arrow.ink)) << t.ink << " an arrow " << arrow.ink;
+        }
+        // A line back to a label crosses no other text, no arrow, and no dot but those of
+        // the crowd it starts in: the dots drawn over its own, and over those, and so on.
+        std::vector<int> crowd(parts.dots.size());
+        for (std::size_t k = 0; k < crowd.size(); ++k)
+            crowd[k] = int(k);
+        for (bool joined = true; joined;) {
+            joined = false;
+            for (std::size_t i = 0; i < crowd.size(); ++i) {
+                for (std::size_t j = 0; j < crowd.size(); ++j) {
+                    // A dot's radius is 4; the start's ring reaches 10.
+                    double reach = (i == 0 ? 10 : 4) + (j == 0 ? 10 : 4);
+                    bool over = std::fabs(parts.dots[i].x - parts.dots[j].x) < reach &&
+                                std::fabs(parts.dots[i].y - parts.dots[j].y) < reach;
+                    if (over && crowd[j] < crowd[i]) {
+                        crowd[i] = crowd[j];
+                        joined = true;
+                    }
+                }
+            }
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const text_part& t = *texts[i];
+            if (!t.leader)
+                continue;
+            SCOPED_TRACE("the line back to " + t.text);
+            for (std::size_t j = 0; j < texts.size(); ++j) {
+                if (j != i) {
+                    EXPECT_FALSE(runs_through(t.leader_from, t.leader_to, texts[j]->ink)) << texts[j]->text;
+                }
+            }
+            for (const arrow_part& arrow : parts.arrows)
+                EXPECT_FALSE(runs_through(t.leader_from, t.leader_to, arrow.ink)) << "an arrow " << arrow.ink;
+            int own = i < parts.labels.size() ? crowd[i] : -1;
+            for (std::size_t city = 0; city < parts.dots.size(); ++city) {
+                if (crowd[city] != own) {
+                    // Less the rounding of the picture's coordinates to a tenth of a pixel.
+                    EXPECT_GT(distance_to_segment(parts.dots[city], t.leader_from, t.leader_to), (city == 0 ? 10 : 4) - 0.1)
+                        << "city " << city;
+                }
+            }
         }
         // Each city's number beside its dot, or a line from the dot to it.
         for (std::size_t k = 0; k < parts.labels.size(); ++k) {
@@ -610,6 +674,9 @@ TEST(tour_picture, says_what_is_wrong_and_leaves_the_older_picture)
          "result.txt \xb5\xda 3 \xd0\xd0\xb2\xbb\xca\xc7\xb3\xc7\xca\xd0\xb1\xe0\xba\xc5\n"},
         // "result.txt 第 1 行应为 0: 行程从城市 00 出发": line 1 must be 0, the tour starts at city 00
         {"a first line other than 0", triangle, "1\n0\n2\n",
+         "result.txt \xb5\xda 1 \xd0\xd0\xd3\xa6\xce\xaa 0: \xd0\xd0\xb3\xcc\xb4\xd3\xb3\xc7\xca\xd0 00 \xb3\xf6\xb7\xa2\n"},
+        // The same: line 1 is held to 0 before 7 is found to be no city of the file.
+        {"a first line that names no city of the file", triangle, "7\n1\n2\n",
          "result.txt \xb5\xda 1 \xd0\xd0\xd3\xa6\xce\xaa 0: \xd0\xd0\xb3\xcc\xb4\xd3\xb3\xc7\xca\xd0 00 \xb3\xf6\xb7\xa2\n"},
         // "result.txt 有 2 个城市, citys.txt 有 3 个": result.txt has 2 cities, citys.txt has 3
         {"fewer cities than the city file", triangle, "0\n2\n",

@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: MIT
+// Writing the picture of a tour to "tour.svg", whole or not at all.
+#pragma once
+
+#include <cstdint>
+
+// Writes "tour.svg": the text tour_svg_text gives for the tour and the length text. False
+// when the file cannot be written; an older one then stays as it was.
+bool save_picture(const int32_t* order, const char* length_text);

@@ -1,0 +1,274 @@
+// SPDX-License-Identifier: MIT
+// The rules of the picture's layout, each a plain function of its inputs: the fit of the
+// cities, the title's lines, which steps share ground, where a label and its leader go.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+#include "picture/label_place.h"
+#include "picture/tour_layout.h"
+
+namespace {
+
+TEST(layout_fit, fits_the_larger_side_to_800_pixels_and_keeps_proportions)
+{
+    // Exact values: every share of the larger side here is a short binary fraction. The
+    // margin is 48 round the cities' box, the title's band 40 above it; y grows upwards.
+    struct fit_case {
+        const char* name;
+        std::vector<city_point> points;
+        double width, height;
+        std::vector<spot> expected;
+    };
+    const fit_case cases[] = {
+        {"a wide box", {{0, 0}, {10, 0}, {0, 5}}, 896, 536, {{48, 488}, {848, 488}, {48, 88}}},
+        {"a tall box: still wide enough for the title", {{2, 0}, {2, -30}, {2, 10}}, 360, 936,
+         {{180, 288}, {180, 888}, {180, 88}}},
+        {"one city", {{3, 4}}, 360, 136, {{180, 88}}},
+        {"cities on one spot", {{-7, 1e300}, {-7, 1e300}}, 360, 136, {{180, 88}, {180, 88}}},
+        {"further apart than the largest double", {{-DBL_MAX, 0}, {DBL_MAX, 0}, {0, DBL_MAX}}, 896, 536,
+         {{48, 488}, {848, 488}, {448, 88}}},
+        {"the largest doubles in both axes", {{-DBL_MAX, -DBL_MAX}, {DBL_MAX, DBL_MAX}}, 896, 936,
+         {{48, 888}, {848, 88}}},
+        {"subnormal coordinates", {{0, 0}, {5e-324, 0}, {1e-323, 1e-323}}, 896, 936,
+         {{48, 888}, {448, 888}, {848, 88}}},
+        {"the smallest double apart", {{1, 0}, {1, 5e-324}}, 360, 936, {{180, 888}, {180, 88}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tour_layout view = {};
+        fit_cities(c.points.data(), int32_t(c.points.size()), 48, "", "0", view);
+        EXPECT_EQ(view.width, c.width);
+        EXPECT_EQ(view.height, c.height);
+        for (std::size_t k = 0; k < c.points.size(); ++k) {
+            EXPECT_EQ(view.city[k].x, c.expected[k].x) << "city " << k;
+            EXPECT_EQ(view.city[k].y, c.expected[k].y) << "city " << k;
+        }
+    }
+}
+
+TEST(layout_title, goes_on_over_further_lines_where_it_is_wider_than_the_picture)
+{
+    // "3 个城市, 最短行程": 3 cities, shortest trip. At 18 pixels a digit is taken as 11.7
+    // wide and the words as 162; a picture 360 wide leaves 328 for the title, so 14 digits
+    // fit after the words and 28 on a line of their own.
+    const char* words = "3 \xe4\xb8\xaa\xe5\x9f\x8e\xe5\xb8\x82, \xe6\x9c\x80\xe7\x9f\xad\xe8\xa1\x8c\xe7\xa8\x8b";
+    struct title_case {
+        const char* name;
+        double width;
+        int digits;
+        title_break expected;  // lines, first, per_line
+    };
+    const title_case cases[] = {
+        {"the length after the words", 360, 14, {1, 14, 28}},
+        {"the length on a line of its own", 360, 15, {2, 0, 28}},
+        {"the length on a line of its own, filled", 360, 28, {2, 0, 28}},
+        {"the length broken where each line is full", 360, 29, {2, 14, 28}},
+        {"301 digits", 360, 301, {12, 14, 28}},
+        {"301 digits in a wide picture", 1000, 301, {4, 68, 82}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string length(std::size_t(c.digits), '7');
+        title_break title = break_title(c.width, words, length.c_str());
+        EXPECT_EQ(title.lines, c.expected.lines);
+        EXPECT_EQ(title.first, c.expected.first);
+        EXPECT_EQ(title.per_line, c.expected.per_line);
+    }
+}
+
+TEST(layout_steps, share_ground_where_they_run_side_by_side_over_some_length)
+{
+    struct ground_case {
+        const char* name;
+        spot a, b, c, d;
+        bool shared;
+    };
+    const ground_case cases[] = {
+        {"out and back", {0, 0}, {100, 0}, {100, 0}, {0, 0}, true},
+        {"one inside the other", {0, 0}, {100, 0}, {30, 0}, {70, 0}, true},
+        {"side by side, closer than a line and its arrows", {0, 0}, {100, 0}, {0, 11}, {100, 11}, true},
+        {"side by side, further apart", {0, 0}, {100, 0}, {0, 13}, {100, 13}, false},
+        {"end to end", {0, 0}, {100, 0}, {100, 0}, {200, 0}, false},
+        {"overlapping over only a few pixels", {0, 0}, {100, 0}, {80, 0}, {200, 0}, false},
+        {"crossing", {0, 0}, {100, 0}, {50, -50}, {50, 50}, false},
+        {"a step of no length", {0, 0}, {100, 0}, {50, 0}, {50, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(share_ground(c.a, c.b, c.c, c.d), c.shared);
+    }
+}
+
+TEST(layout_labels, a_segment_crosses_a_box_where_some_of_it_lies_inside)
+{
+    const box b = {10, 10, 20, 20};
+    struct crossing_case {
+        const char* name;
+        segment s;
+        bool crossing;
+    };
+    const crossing_case cases[] = {
+        {"straight through", {{0, 15}, {30, 15}}, true},
+        {"slanting through", {{0, 0}, {30, 30}}, true},
+        {"inside", {{12, 12}, {18, 18}}, true},
+        {"from inside out", {{15, 15}, {40, 60}}, true},
+        {"along an edge", {{10, 0}, {10, 30}}, true},
+        {"through a corner", {{0, 20}, {20, 0}}, true},
+        {"cutting a corner", {{0, 21}, {21, 0}}, true},
+        {"just past a corner", {{0, 19.9}, {19.9, 0}}, false},
+        {"beside it", {{0, 21}, {30, 21}}, false},
+        {"ending short", {{0, 15}, {9, 15}}, false},
+        {"beyond it, on its line", {{25, 15}, {40, 15}}, false},
+        {"a point inside", {{15, 15}, {15, 15}}, true},
+        {"a point outside", {{5, 15}, {5, 15}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(crosses(c.s, b), c.crossing);
+    }
+}
+
+// A board of a picture 400 by 400 that holds only these boxes.
+board holding(const std::vector<box>& boxes)
+{
+    board picture;
+    picture.width = 400;
+    picture.height = 400;
+    for (const box& b : boxes)
+        picture.take(b);
+    return picture;
+}
+
+// Where a placed label's text may put ink, by the size it was placed with.
+box text_box(const label_place& placed, const text_size& size)
+{
+    double left = placed.ends_at ? placed.at.x - size.width : placed.at.x;
+    return {left, placed.at.y - size.ascent, left + size.width, placed.at.y + size.descent};
+}
+
+// Whether a line passes through a box, looked at every tenth of a pixel along it.
+bool runs_through(spot from, spot to, const box& b)
+{
+    double length = std::hypot(to.x - from.x, to.y - from.y);
+    int samples = int(length * 10) + 1;
+    for (int k = 0; k <= samples; ++k) {
+        double x = from.x + (to.x - from.x) * k / samples, y = from.y + (to.y - from.y) * k / samples;
+        if (x >= b.left && x <= b.right && y >= b.top && y <= b.bottom)
+            return true;
+    }
+    return false;
+}
+
+constexpr text_size TWO_DIGITS = {18.2, 13.3, 3.5};  // "00" at 14 pixels
+constexpr box DOT = {196, 196, 204, 204};            // a city's dot at (200, 200)
+
+TEST(layout_labels, a_label_stands_up_and_to_the_right_of_its_dot_where_that_is_free)
+{
+    board picture = holding({DOT});
+    label_text text = {DOT, TWO_DIGITS};
+    spot ideal = {DOT.right + GAP + 9.1, DOT.top - GAP - 8.4};
+    label_place placed;
+    ASSERT_TRUE(place_labels(picture, &text, 1, ideal, &placed));
+    EXPECT_FALSE(placed.leader);
+    EXPECT_FALSE(placed.ends_at);
+    // Its box touches the ring two pixels round the dot, at the dot's top right corner.
+    EXPECT_DOUBLE_EQ(placed.at.x, 206);
+    EXPECT_DOUBLE_EQ(placed.at.y, 194 - 3.5);
+}
+
+TEST(layout_labels, a_leader_runs_through_nothing_but_its_own_dots)
+{
+    // Three labels wall the dot in on every side but the left, too close round it for its
+    // label: the label goes out to the left, where its leader crosses none of them, though
+    // the top right, where it would like to be, is nearer.
+    const std::vector<box> walls = {{150, 150, 260, 190}, {210, 150, 260, 250}, {150, 210, 260, 250}};
+    struct leader_case {
+        const char* name;
+        std::vector<box> dots;  // drawn over the one the label names
+    };
+    const leader_case cases[] = {
+        {"one city", {}},
+        {"cities on one spot", {DOT, DOT}},
+        {"a dot drawn half over it", {{199, 197, 207, 205}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        board picture = holding(walls);
+        picture.take(DOT);
+        for (const box& d : c.dots)
+            picture.take(d);
+        label_text text = {DOT, TWO_DIGITS};
+        label_place placed;
+        ASSERT_TRUE(place_labels(picture, &text, 1, {DOT.right + GAP + 9.1, DOT.top - GAP - 8.4}, &placed));
+        ASSERT_TRUE(placed.leader);
+        box label = text_box(placed, TWO_DIGITS);
+        EXPECT_LT(label.right, 150);
+        for (const box& wall : walls)
+            EXPECT_FALSE(runs_through(placed.leader_from, placed.leader_to, wall)) << wall.left << " " << wall.top;
+        // From the dot's edge to the label's.
+        EXPECT_NEAR(std::hypot(placed.leader_from.x - 200, placed.leader_from.y - 200), 5, 1e-9);
+        EXPECT_LE(placed.leader_to.x, label.right + 1);
+        EXPECT_GE(placed.leader_to.x, label.right);
+    }
+}
+
+TEST(layout_labels, no_label_stands_across_an_earlier_leader)
+{
+    // A leader of another city's label runs right through where this one would like to be.
+    board picture = holding({DOT});
+    picture.leaders[picture.leader_count++] = {{100, 185}, {300, 185}};
+    label_text text = {DOT, TWO_DIGITS};
+    label_place placed;
+    ASSERT_TRUE(place_labels(picture, &text, 1, {DOT.right + GAP + 9.1, DOT.top - GAP - 8.4}, &placed));
+    EXPECT_FALSE(runs_through({100, 185}, {300, 185}, text_box(placed, TWO_DIGITS)));
+    EXPECT_FALSE(placed.leader);
+}
+
+TEST(layout_labels, labels_of_one_spot_stand_one_under_the_other_each_with_its_leader)
+{
+    struct column_case {
+        const char* name;
+        std::vector<box> walls;
+        bool ends_at;  // right-aligned, left of the spot
+    };
+    const column_case cases[] = {
+        {"to the right", {}, false},
+        {"to the left, where the right is taken", {{210, 2, 398, 398}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        board picture = holding(c.walls);
+        constexpr int COUNT = 6;
+        label_text texts[COUNT];
+        for (int k = 0; k < COUNT; ++k) {
+            picture.take(DOT);
+            texts[k] = {DOT, TWO_DIGITS};
+        }
+        texts[0].size.width = 51.1;  // "00 起点": 00, the start
+        label_place placed[COUNT];
+        ASSERT_TRUE(place_labels(picture, texts, COUNT, {DOT.right + FAN + 25.55, 200}, placed));
+        for (int k = 0; k < COUNT; ++k) {
+            SCOPED_TRACE(k);
+            box label = text_box(placed[k], texts[k].size);
+            EXPECT_TRUE(placed[k].leader);
+            EXPECT_EQ(placed[k].ends_at, c.ends_at);
+            EXPECT_EQ(placed[k].at.x, placed[0].at.x);
+            if (k > 0) {
+                EXPECT_NEAR(placed[k].at.y - placed[k - 1].at.y, 16.8 + GAP, 1e-9);
+            }
+            // At least FAN off the spot, on one side of it.
+            EXPECT_TRUE(label.left >= DOT.right + FAN || label.right <= DOT.left - FAN) << label.left;
+            for (int j = 0; j < COUNT; ++j) {
+                if (j != k) {
+                    EXPECT_FALSE(runs_through(placed[k].leader_from, placed[k].leader_to, text_box(placed[j], texts[j].size)))
+                        << "through label " << j;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
