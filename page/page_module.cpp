@@ -3,6 +3,7 @@
 // what the console programs make of them, by their own code: the report shortest_tour
 // shows, result.txt, and tour.svg or the message tour_picture gives instead.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -10,7 +11,8 @@
 #include "driver/report.h"
 #include "files/city_file.h"
 #include "files/result_file.h"
-#include "picture/tour_picture_text.h"
+#include "picture/picture_messages.h"
+#include "picture/tour_svg.h"
 #include "solver/distances.h"
 #include "solver/search.h"
 #include "solver/tables.h"
@@ -100,9 +102,22 @@ PAGE_EXPORT(run) int32_t run()
     length = length_as_printed(best_length);
     parts[LENGTH] = {length.text, std::strlen(length.text)};
 
-    picture_text picture = picture_of_search(length.text);
-    parts[PICTURE] = {picture.data, picture.size};
-    picture_drawn = picture.drawn;
+    // What tour_picture makes of the program's answer: its message where a coordinate is
+    // infinite, else the picture.
+    if (int32_t city = first_city_not_finite(); city >= 0) {
+        static char message[256];
+        int size = std::snprintf(message, sizeof message, TEXT_PICTURE_NOT_FINITE, int(city));
+        parts[PICTURE] = {message, std::size_t(size)};
+        return 1;
+    }
+    std::size_t size = 0;
+    const char* picture = tour_svg_text(best_tour, length.text, &size);
+    if (!picture) {
+        parts[PICTURE] = {TEXT_PICTURE_NOT_WRITTEN, std::strlen(TEXT_PICTURE_NOT_WRITTEN)};
+        return 1;
+    }
+    parts[PICTURE] = {picture, size};
+    picture_drawn = true;
     return 1;
 }
 
