@@ -43,7 +43,8 @@ struct bytes {
 bytes parts[PARTS];
 bool picture_drawn = false;
 
-report_text report;
+// The console's text up to the key prompt: the start message, then the report.
+char screen[sizeof TEXT_START + sizeof report_text::text];
 result_text result;
 printed_length length;
 
@@ -91,12 +92,11 @@ PAGE_EXPORT(run) int32_t run()
     std::time_t end = std::time(nullptr);
 
     // The start message stands before the report, as on the console.
-    report_text after = report_of_search(std::difftime(end, start));
+    report_text report = report_of_search(std::difftime(end, start));
     std::size_t start_size = std::strlen(TEXT_START);
-    std::memcpy(report.text, TEXT_START, start_size);
-    std::memcpy(report.text + start_size, after.text, after.size);
-    report.size = start_size + after.size;
-    parts[REPORT] = {report.text, report.size};
+    std::memcpy(screen, TEXT_START, start_size);
+    std::memcpy(screen + start_size, report.text, report.size);
+    parts[REPORT] = {screen, start_size + report.size};
     result = result_of_search();
     parts[RESULT_FILE] = {result.text, result.size};
     length = length_as_printed(best_length);
