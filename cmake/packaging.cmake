@@ -23,7 +23,25 @@ if(WIN32)
   install(TARGETS shortest_tour tour_picture RUNTIME DESTINATION .)
   # Plain text with Windows line ends; the byte-order mark the README starts with makes
   # every Notepad read it as UTF-8, so the Chinese texts in it show right. The licence
-  # goes as it is, with Windows line ends too.
+  # goes as it is, with Windows line ends too. The README tells of the page where the
+  # build makes it (its lines given with their CR LF: configure_file turns only those of
+  # the file itself).
+  set(PAGE_IN_FOLDER "")
+  set(PAGE_SECTION "")
+  if(TARGET page_build)
+    set(PAGE_IN_FOLDER "  shortest_tour.html  the same search in a web browser\r\n")
+    string(CONCAT PAGE_SECTION
+      "The page, shortest_tour.html\r\n"
+      "----------------------------\r\n"
+      "\r\n"
+      "Double-click shortest_tour.html to open it in your web browser: nothing is\r\n"
+      "installed and nothing goes over the network. Click to add cities (the first\r\n"
+      "is the start), drag one to move it, right-click one to remove it, or open a\r\n"
+      "citys.txt; at every change it shows the same answer as shortest_tour, the\r\n"
+      "same picture as tour_picture, and saves citys.txt, result.txt and tour.svg.\r\n"
+      "English is a click away.\r\n"
+      "\r\n")
+  endif()
   configure_file(${PROJECT_SOURCE_DIR}/doc/README-windows.txt ${CMAKE_BINARY_DIR}/README.txt
                  @ONLY NEWLINE_STYLE CRLF)
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)

@@ -26,8 +26,7 @@ int main()
     start_search();
     search_tours(1);
     std::time_t end = std::time(nullptr);
-    report_elapsed(std::difftime(end, start));
-    report_best_tour();
+    console_write(report_of_search(std::difftime(end, start)).text);
     bool saved = save_result();
     if (!saved)
         console_write_error(TEXT_RESULT_NOT_WRITTEN);

@@ -1,28 +1,46 @@
 // SPDX-License-Identifier: MIT
-// The console report of one run: each message formatted whole, then written at once.
+// The report of one run: each message formatted in turn into one text.
 #include "driver/report.h"
 
-#include "console/console.h"
-#include "console/console_text.h"
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
 #include "driver/length_text.h"
 #include "driver/messages.h"
 #include "solver/tables.h"
 
-void report_elapsed(double seconds)
+namespace {
+
+void add(report_text& report, const char* gbk_format, ...)
 {
-    // Below 1 when both clock readings fall in the same second, or the clock was set back.
-    if (seconds < 1)
-        console_write(TEXT_ELAPSED_UNDER_ONE);
-    else
-        console_format(TEXT_ELAPSED, seconds);
+    va_list arguments;
+    va_start(arguments, gbk_format);
+    int written = std::vsnprintf(report.text + report.size, sizeof report.text - report.size, gbk_format, arguments);
+    va_end(arguments);
+    // The text holds the longest report, of 20 cities and the longest length; a text cut
+    // short would still end within it.
+    if (written > 0)
+        report.size = std::min(report.size + std::size_t(written), sizeof report.text - 1);
 }
 
-void report_best_tour()
+}  // namespace
+
+report_text report_of_search(double seconds)
 {
+    report_text report;
+    report.text[0] = '\0';
+    report.size = 0;
+    // Below 1 when both clock readings fall in the same second, or the clock was set back.
+    if (seconds < 1)
+        add(report, TEXT_ELAPSED_UNDER_ONE);
+    else
+        add(report, TEXT_ELAPSED, seconds);
     char length[LENGTH_TEXT_SIZE];
     length_text(best_length, length);
-    console_format(TEXT_LENGTH, length);
-    console_write(TEXT_ORDER);
+    add(report, TEXT_LENGTH, length);
+    add(report, TEXT_ORDER);
     for (int32_t k = 0; k < city_count; ++k)
-        console_format(TEXT_CITY, static_cast<int>(best_tour[k]));
+        add(report, TEXT_CITY, static_cast<int>(best_tour[k]));
+    return report;
 }

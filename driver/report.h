@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The console report of one run.
+// The report of one run, built whole as the GBK bytes the console shows: one text for the
+// console program and the page alike.
 #pragma once
 
-// The timing line for the elapsed time in whole seconds.
-void report_elapsed(double seconds);
+#include <cstddef>
 
-// The shortest length and the visiting order of the best tour.
-void report_best_tour();
+// What the console shows after the start message once the search has ended: the timing
+// line for the elapsed time in whole seconds, the shortest length, the heading and one
+// line a city of best_tour.
+struct report_text {
+    char text[1024];
+    std::size_t size;
+};
+report_text report_of_search(double seconds);

@@ -7,12 +7,12 @@
 // decimal point are never taken for numbers.
 #include "files/city_file.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "files/nearest_double.h"
 #include "solver/tables.h"
 
 namespace {
@@ -118,9 +118,7 @@ double to_double(decimal& number, bool negative, int64_t exponent)
     int length = number.count;
     length += std::snprintf(text + length, sizeof text - length, "e%lld", static_cast<long long>(scale));
     double value = 0.0;
-    auto [end, error] = std::from_chars(text, text + length, value);
-    (void)end;
-    if (error == std::errc::result_out_of_range) {
+    if (!nearest_double(text, length, value)) {
         // Beyond the double range: infinity; below it: zero.
         bool huge = number.count + scale > 0;
         value = huge ? HUGE_VAL : 0.0;

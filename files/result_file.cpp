@@ -84,14 +84,24 @@ result_reading load_result(int32_t* order)
     return reading;
 }
 
+result_text result_of_search()
+{
+    result_text result;
+    result.text[0] = '\0';
+    result.size = 0;
+    for (int32_t k = 0; k < city_count; ++k)
+        result.size += std::size_t(std::snprintf(result.text + result.size, sizeof result.text - result.size, "%d\n",
+                                                 static_cast<int>(best_tour[k])));
+    return result;
+}
+
 bool save_result()
 {
+    result_text result = result_of_search();
     std::FILE* file = std::fopen("result.txt", "w");
     if (!file)
         return false;
-    bool written = true;
-    for (int32_t k = 0; k < city_count; ++k)
-        written = std::fprintf(file, "%d\n", static_cast<int>(best_tour[k])) > 0 && written;
+    bool written = std::fwrite(result.text, 1, result.size, file) == result.size;
     // A full disk shows only when the buffer goes out: at the flush, or at the close.
     written = std::fflush(file) == 0 && !std::ferror(file) && written;
     return std::fclose(file) == 0 && written;

@@ -3,10 +3,21 @@
 // program and read back by the picture.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
-// Writes the visiting order of best_tour to "result.txt", one index a line. False when the
-// file cannot be opened or a write to it fails.
+#include "solver/tables.h"
+
+// The text of the result file: the visiting order of best_tour, one index a line, each
+// line ending in "\n" (which text mode writes as CR LF on Windows).
+struct result_text {
+    char text[3 * MAX_CITIES + 1];  // "19\n" is the longest line
+    std::size_t size;
+};
+result_text result_of_search();
+
+// Writes that text to "result.txt". False when the file cannot be opened or a write to it
+// fails.
 bool save_result();
 
 // What is wrong with "result.txt", if anything, checked against the city table.

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 // tour_picture: draws what a run of shortest_tour left behind, the cities of "citys.txt"
 // and the tour of "result.txt", as "tour.svg".
-#include <cmath>
-
 #include "console/console.h"
 #include "console/console_text.h"
 #include "driver/length_text.h"
@@ -10,21 +8,12 @@
 #include "files/result_file.h"
 #include "picture/picture_file.h"
 #include "picture/picture_messages.h"
+#include "picture/tour_svg.h"
 #include "solver/distances.h"
 #include "solver/search.h"
 #include "solver/tables.h"
 
 namespace {
-
-// The first city that cannot be drawn, or -1 when every one can.
-int32_t first_city_not_finite()
-{
-    for (int32_t k = 0; k < city_count; ++k) {
-        if (!std::isfinite(cities[k].x) || !std::isfinite(cities[k].y))
-            return k;
-    }
-    return -1;
-}
 
 // Whether the order is the one the search keeps: the program's answer for these cities.
 bool is_best_tour(const int32_t* order)

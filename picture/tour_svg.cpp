@@ -132,3 +132,12 @@ const char* tour_svg_text(const int32_t* order, const char* length_text, std::si
     *size = picture.overflowed ? 0 : picture.size;
     return picture.overflowed ? nullptr : picture.bytes;
 }
+
+int32_t first_city_not_finite()
+{
+    for (int32_t k = 0; k < city_count; ++k) {
+        if (!std::isfinite(cities[k].x) || !std::isfinite(cities[k].y))
+            return k;
+    }
+    return -1;
+}

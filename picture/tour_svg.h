@@ -20,3 +20,7 @@
 // next call: the same bytes on every build. Null, and a size of 0, where the text would
 // not fit its buffer of 64 KiB (20 cities take well under 16 KiB).
 const char* tour_svg_text(const int32_t* order, const char* length_text, std::size_t* size);
+
+// The first city of the city table that cannot be drawn, a coordinate of it infinite, or -1
+// when every one can: tour_svg_text is for cities that all can.
+int32_t first_city_not_finite();

@@ -168,6 +168,18 @@ TEST(package, unpacked_it_runs_the_sample_that_comes_with_it)
     EXPECT_EQ(picture.exit_code, 0) << picture.output;
     EXPECT_EQ(contents(unpacked.sample_folder / "tour.svg"), contents(SOURCE_DIR "/examples/tour.svg"))
         << "the sample picture in examples/ is the one the program draws";
+
+#ifdef PAGE_FILE
+    // The page beside the programs: with what the package shares on Linux, in the one
+    // folder on Windows.
+#ifdef DEBIAN_PACKAGE
+    fs::path page = unpacked.root / "usr/share/shortest-tour/shortest_tour.html";
+#else
+    fs::path page = unpacked.programs / "shortest_tour.html";
+#endif
+    ASSERT_TRUE(fs::is_regular_file(page)) << page;
+    EXPECT_EQ(contents(page), contents(PAGE_FILE));
+#endif
 }
 
 #ifdef DEBIAN_PACKAGE
@@ -329,6 +341,7 @@ TEST(licence, every_source_file_carries_the_spdx_line)
         {"debian/source/format", "dpkg reads it whole"},
         {"CMakePresets.json", "JSON has no comments"},
         {"examples/", "the sample and its picture, held byte for byte to what the programs make"},
+        {"doc/page.png", "the page's screenshot: a picture, not text"},
         {"tests/fuzz/corpus/", "the fuzzer's seeds: bytes, not code"},
     };
     temp_folder work;
@@ -491,8 +504,11 @@ TEST(package, holds_a_readme_for_windows_users)
     ASSERT_FALSE(package.empty()) << "no package made";
     unpacked_package unpacked = unpack(work, package);
 
-    EXPECT_EQ(names_in(unpacked.documents), (std::set<std::string>{"shortest_tour.exe", "tour_picture.exe",
-                                                                   "citys.txt", "README.txt", "LICENSE.txt"}));
+    std::set<std::string> names = {"shortest_tour.exe", "tour_picture.exe", "citys.txt", "README.txt", "LICENSE.txt"};
+#ifdef PAGE_FILE
+    names.insert("shortest_tour.html");
+#endif
+    EXPECT_EQ(names_in(unpacked.documents), names);
     std::string readme = contents(unpacked.documents / "README.txt");
     ASSERT_EQ(readme.substr(0, 3), "\xef\xbb\xbf") << "no byte-order mark";
     std::size_t lines = 0;

@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: MIT
+// The page's way into the program, built for WebAssembly: the bytes of a citys.txt in; out,
+// what the console programs make of them, by their own code: the report shortest_tour
+// shows, result.txt, and tour.svg or the message tour_picture gives instead.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "driver/length_text.h"
+#include "driver/messages.h"
+#include "driver/report.h"
+#include "files/city_file.h"
+#include "files/result_file.h"
+#include "picture/picture_messages.h"
+#include "picture/tour_svg.h"
+#include "solver/distances.h"
+#include "solver/search.h"
+#include "solver/tables.h"
+
+#define PAGE_EXPORT(name) extern "C" __attribute__((export_name(#name)))
+
+// The page hands over the city file a window at a time, as the reader asks for it: the
+// count of bytes it put at buffer, 0 at the end of the file.
+extern "C" __attribute__((import_module("page"), import_name("read_city_file"))) int32_t
+read_city_file(unsigned char* buffer, int32_t capacity);
+
+namespace {
+
+// What a run leaves for the page, each part as bytes.
+enum part : int32_t {
+    REPORT = 0,       // the console's text up to the key prompt, GBK
+    RESULT_FILE = 1,  // result.txt, "\n" line ends
+    LENGTH = 2,       // the length as the report prints it
+    PICTURE = 3,      // tour.svg, or, where tour_picture draws nothing, its message (GBK)
+    PARTS = 4,
+};
+
+struct bytes {
+    const char* data = "";
+    std::size_t size = 0;
+};
+
+bytes parts[PARTS];
+bool picture_drawn = false;
+
+// The console's text up to the key prompt: the start message, then the report.
+char screen[sizeof TEXT_START + sizeof report_text::text];
+result_text result;
+char length[LENGTH_TEXT_SIZE];
+
+bool refill_from_page(byte_reader& in)
+{
+    static unsigned char window[1 << 16];
+    int32_t got = read_city_file(window, int32_t(sizeof window));
+    if (got <= 0)
+        return false;
+    in.next = window;
+    in.end = window + got;
+    return true;
+}
+
+// Each run starts from the tables as a new process has them: a field that no scan of the
+// city file stores keeps the table's start value, zero.
+void clear_tables()
+{
+    std::memset(cities, 0, sizeof cities);
+    city_count = 0;
+    std::memset(best_tour, 0, sizeof best_tour);
+}
+
+}  // namespace
+
+// The run of shortest_tour on the city file the page hands over, then the picture of it as
+// tour_picture draws it. True when the city file was read; otherwise the report is the
+// program's one message and nothing else is made.
+PAGE_EXPORT(run) int32_t run()
+{
+    for (bytes& p : parts)
+        p = bytes{};
+    picture_drawn = false;
+    clear_tables();
+    byte_reader in;
+    in.refill = refill_from_page;
+    if (!read_cities(in)) {
+        parts[REPORT] = {TEXT_READ_FAILED, std::strlen(TEXT_READ_FAILED)};
+        return 0;
+    }
+    std::time_t start = std::time(nullptr);
+    build_distances();
+    start_search();
+    search_tours(1);
+    std::time_t end = std::time(nullptr);
+
+    // The start message stands before the report, as on the console.
+    report_text report = report_of_search(std::difftime(end, start));
+    std::size_t start_size = std::strlen(TEXT_START);
+    std::memcpy(screen, TEXT_START, start_size);
+    std::memcpy(screen + start_size, report.text, report.size);
+    parts[REPORT] = {screen, start_size + report.size};
+    result = result_of_search();
+    parts[RESULT_FILE] = {result.text, result.size};
+    length_text(best_length, length);
+    parts[LENGTH] = {length, std::strlen(length)};
+
+    // What tour_picture makes of the program's answer: its message where a coordinate is
+    // infinite, else the picture.
+    if (int32_t city = first_city_not_finite(); city >= 0) {
+        static char message[256];
+        int size = std::snprintf(message, sizeof message, TEXT_PICTURE_NOT_FINITE, int(city));
+        parts[PICTURE] = {message, std::size_t(size)};
+        return 1;
+    }
+    std::size_t size = 0;
+    const char* picture = tour_svg_text(best_tour, length, &size);
+    if (!picture) {
+        parts[PICTURE] = {TEXT_PICTURE_NOT_WRITTEN, std::strlen(TEXT_PICTURE_NOT_WRITTEN)};
+        return 1;
+    }
+    parts[PICTURE] = {picture, size};
+    picture_drawn = true;
+    return 1;
+}
+
+PAGE_EXPORT(part_data) const char* part_data(int32_t which)
+{
+    return which >= 0 && which < PARTS ? parts[which].data : "";
+}
+
+PAGE_EXPORT(part_size) int32_t part_size(int32_t which)
+{
+    return which >= 0 && which < PARTS ? int32_t(parts[which].size) : 0;
+}
+
+// Whether the picture part is tour.svg, not tour_picture's message.
+PAGE_EXPORT(picture_is_drawn) int32_t picture_is_drawn()
+{
+    return picture_drawn;
+}
+
+// The cities as the reader read them: x and y of each, in file order.
+PAGE_EXPORT(city_table) const double* city_table()
+{
+    static_assert(sizeof(city_point) == 2 * sizeof(double), "x and y side by side");
+    return &cities[0].x;
+}
+
+PAGE_EXPORT(cities_read) int32_t cities_read()
+{
+    return city_count;
+}
