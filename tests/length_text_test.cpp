@@ -11,6 +11,7 @@
 #include <string>
 
 #include "driver/length_text.h"
+#include "search_outcome.h"
 
 namespace {
 
@@ -19,13 +20,6 @@ std::string text_of(double length)
     char text[LENGTH_TEXT_SIZE];
     length_text(length, text);
     return text;
-}
-
-double from_bits(uint64_t pattern)
-{
-    double value;
-    std::memcpy(&value, &pattern, sizeof value);
-    return value;
 }
 
 TEST(length_text, every_digit_of_the_exact_value_rounded_to_six_decimals)

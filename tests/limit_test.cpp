@@ -21,13 +21,6 @@ namespace {
 constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr double LARGEST = std::numeric_limits<double>::max();
 
-double from_bits(uint64_t pattern)
-{
-    double value;
-    std::memcpy(&value, &pattern, sizeof value);
-    return value;
-}
-
 TEST(limit_before_step, worked_cases_at_the_edges)
 {
     struct limit_case {

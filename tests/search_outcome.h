@@ -20,6 +20,13 @@ inline uint64_t bits(double value)
     return pattern;
 }
 
+inline double from_bits(uint64_t pattern)
+{
+    double value;
+    std::memcpy(&value, &pattern, sizeof value);
+    return value;
+}
+
 struct outcome {
     uint64_t length_bits;
     std::vector<int32_t> best;  // all MAX_CITIES entries
