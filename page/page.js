@@ -287,7 +287,6 @@ let picture_url = null;
 function show_answer(answer) {
   if (page.answer && answer.id < page.answer.id)
     return;
-  answer.page_milliseconds = performance.now() - answer.asked_at;
   page.answer = answer;
   if (answer.id === latest && page.from_text) {
     // The text is what the cities come from: the plane shows what the program read.
@@ -314,8 +313,7 @@ function show_answer(answer) {
   draw_plane();
   // From the change to the answer on the page.
   answer.page_milliseconds = performance.now() - answer.asked_at;
-  $('timing').textContent = WORDS[page.language].timing(answer.page_milliseconds.toFixed(1), answer.milliseconds.toFixed(1));
-  $('timing').dataset.milliseconds = answer.page_milliseconds.toFixed(3);
+  render_timing();
 }
 
 function show_working(id) {
@@ -350,9 +348,17 @@ function render_answer() {
   message.textContent = message.hidden ? '' : translated(gbk.decode(answer.picture)).trim();
   $('save-result').disabled = !answer.read;
   $('save-picture').disabled = !(answer.read && answer.drawn);
-  $('timing').textContent = words.timing(answer.page_milliseconds.toFixed(1), answer.milliseconds.toFixed(1));
   $('answer').dataset.id = answer.id;
   document.body.dataset.answered = answer.id === latest ? 'latest' : 'behind';
+}
+
+// How long the latest answer took, once it is on the page.
+function render_timing() {
+  const answer = page.answer;
+  if (!answer || answer.page_milliseconds === undefined)
+    return;
+  $('timing').textContent = WORDS[page.language].timing(answer.page_milliseconds.toFixed(1), answer.milliseconds.toFixed(1));
+  $('timing').dataset.milliseconds = answer.page_milliseconds.toFixed(3);
 }
 
 function say(word, argument, warning = false) {
@@ -394,6 +400,7 @@ function render_words() {
   $('language').textContent = words.language;
   render_status();
   render_answer();
+  render_timing();
 }
 
 // ---- The plane ----
