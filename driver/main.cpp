@@ -7,10 +7,7 @@
 #include "console/console_text.h"
 #include "driver/messages.h"
 #include "driver/report.h"
-#include "files/city_file.h"
-#include "files/result_file.h"
-#include "solver/distances.h"
-#include "solver/search.h"
+#include "driver/run.h"
 
 int main()
 {
@@ -26,7 +23,7 @@ int main()
     start_search();
     search_tours(1);
     std::time_t end = std::time(nullptr);
-    console_write(report_of_search(std::difftime(end, start)).text);
+    console_write(report_of_search(std::difftime(end, start), best_length, best_tour, city_count).text);
     bool saved = save_result();
     if (!saved)
         console_write_error(TEXT_RESULT_NOT_WRITTEN);

@@ -8,7 +8,6 @@
 
 #include "driver/length_text.h"
 #include "driver/messages.h"
-#include "solver/tables.h"
 
 namespace {
 
@@ -26,7 +25,7 @@ void add(report_text& report, const char* gbk_format, ...)
 
 }  // namespace
 
-report_text report_of_search(double seconds)
+report_text report_of_search(double seconds, double length, const int32_t* order, int32_t count)
 {
     report_text report;
     report.text[0] = '\0';
@@ -36,11 +35,11 @@ report_text report_of_search(double seconds)
         add(report, TEXT_ELAPSED_UNDER_ONE);
     else
         add(report, TEXT_ELAPSED, seconds);
-    char length[LENGTH_TEXT_SIZE];
-    length_text(best_length, length);
-    add(report, TEXT_LENGTH, length);
+    char text[LENGTH_TEXT_SIZE];
+    length_text(length, text);
+    add(report, TEXT_LENGTH, text);
     add(report, TEXT_ORDER);
-    for (int32_t k = 0; k < city_count; ++k)
-        add(report, TEXT_CITY, static_cast<int>(best_tour[k]));
+    for (int32_t k = 0; k < count; ++k)
+        add(report, TEXT_CITY, static_cast<int>(order[k]));
     return report;
 }

@@ -4,12 +4,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // What the console shows after the start message once the search has ended: the timing
 // line for the elapsed time in whole seconds, the shortest length, the heading and one
-// line a city of best_tour.
+// line for each city of the visiting order.
 struct report_text {
     char text[1024];
     std::size_t size;
 };
-report_text report_of_search(double seconds);
+report_text report_of_search(double seconds, double length, const int32_t* order, int32_t count);

@@ -13,7 +13,6 @@
 #include <cstring>
 
 #include "files/nearest_double.h"
-#include "solver/tables.h"
 
 namespace {
 
@@ -230,35 +229,28 @@ bool refill_from_file(byte_reader& in)
 
 }  // namespace
 
-bool read_cities(byte_reader& in)
+bool read_cities(byte_reader& in, city_table& cities)
 {
-    city_point read[MAX_CITIES];
-    std::memcpy(read, cities, sizeof read);
+    // Every read starts from a table of zeros: a field that no scan stores is zero, whatever
+    // an earlier read left.
+    city_table read{};
     skip_byte_order_mark(in);
     // The first scan always runs, even where looking for the mark has met the end already:
     // an empty file is one city at the table's start value.
     int32_t count = 0;
     do {
-        if (scan_record(in, read[count]) == record::malformed)
+        if (scan_record(in, read.city[count]) == record::malformed)
             return false;
         ++count;
     } while (!in.at_end && count < MAX_CITIES);
     if (in.failed)
         return false;
-    std::memcpy(cities, read, sizeof read);
-    city_count = count;
+    read.count = count;
+    cities = read;
     return true;
 }
 
-bool read_cities_from_memory(const void* data, std::size_t size)
-{
-    byte_reader in;
-    in.next = static_cast<const unsigned char*>(data);
-    in.end = in.next + size;
-    return read_cities(in);
-}
-
-bool load_cities()
+bool read_city_file(city_table& cities)
 {
     static file_source source;
     source.file = std::fopen("citys.txt", "r");
@@ -267,7 +259,7 @@ bool load_cities()
     byte_reader in;
     in.refill = refill_from_file;
     in.source = &source;
-    bool read = read_cities(in);
+    bool read = read_cities(in, cities);
     std::fclose(source.file);
     return read;
 }

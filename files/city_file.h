@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The city file "citys.txt": reading the cities into the city table.
+// The city file "citys.txt": reading the cities into a city table.
 #pragma once
 
-#include <cstddef>
+#include "solver/cities.h"
 
-// Reads "citys.txt" from the working directory into cities and city_count. False when the
-// file cannot be opened or read, or holds a record that is not "x, y"; then nothing changed.
-bool load_cities();
+// Reads "citys.txt" from the working directory into a fresh table: the cities in file
+// order and their count, every field that no scan stored at zero. False when the file
+// cannot be opened or read, or holds a record that is not "x, y"; then cities is as it was.
+bool read_city_file(city_table& cities);
 
 // A source of bytes for the record scan: a buffer window that refill moves on.
 struct byte_reader {
@@ -19,9 +20,6 @@ struct byte_reader {
     bool failed = false;  // a read error
 };
 
-// The record scan behind load_cities, over any byte source: the cities it reads go to
-// cities and city_count only when it returns true.
-bool read_cities(byte_reader& in);
-
-// The same scan over bytes in memory.
-bool read_cities_from_memory(const void* data, std::size_t size);
+// The record scan behind read_city_file, over any byte source, into a fresh table: the
+// cities it reads go to cities only when it returns true.
+bool read_cities(byte_reader& in, city_table& cities);

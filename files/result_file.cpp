@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "solver/tables.h"
 
 namespace {
 
@@ -41,7 +40,7 @@ int32_t read_line(std::FILE* file, bool& at_end)
 
 }  // namespace
 
-result_reading load_result(int32_t* order)
+result_reading read_result_file(int32_t city_count, int32_t* order)
 {
     result_reading reading;
     std::FILE* file = std::fopen("result.txt", "rb");
@@ -84,20 +83,20 @@ result_reading load_result(int32_t* order)
     return reading;
 }
 
-result_text result_of_search()
+result_text result_text_of(const int32_t* order, int32_t count)
 {
     result_text result;
     result.text[0] = '\0';
     result.size = 0;
-    for (int32_t k = 0; k < city_count; ++k)
+    for (int32_t k = 0; k < count; ++k)
         result.size += std::size_t(std::snprintf(result.text + result.size, sizeof result.text - result.size, "%d\n",
-                                                 static_cast<int>(best_tour[k])));
+                                                 static_cast<int>(order[k])));
     return result;
 }
 
-bool save_result()
+bool write_result_file(const int32_t* order, int32_t count)
 {
-    result_text result = result_of_search();
+    result_text result = result_text_of(order, count);
     std::FILE* file = std::fopen("result.txt", "w");
     if (!file)
         return false;

@@ -6,21 +6,21 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "solver/tables.h"
+#include "solver/cities.h"
 
-// The text of the result file: the visiting order of best_tour, one index a line, each
+// The text of the result file: a visiting order of count cities, one index a line, each
 // line ending in "\n" (which text mode writes as CR LF on Windows).
 struct result_text {
     char text[3 * MAX_CITIES + 1];  // "19\n" is the longest line
     std::size_t size;
 };
-result_text result_of_search();
+result_text result_text_of(const int32_t* order, int32_t count);
 
 // Writes that text to "result.txt". False when the file cannot be opened or a write to it
 // fails.
-bool save_result();
+bool write_result_file(const int32_t* order, int32_t count);
 
-// What is wrong with "result.txt", if anything, checked against the city table.
+// What is wrong with "result.txt", if anything, checked against the city file's count.
 enum class result_fault {
     none,
     missing,          // it cannot be opened or read
@@ -39,6 +39,6 @@ struct result_reading {
 };
 
 // Reads the visiting order from "result.txt" into order (MAX_CITIES entries): one city
-// number a line, as the program writes it, with LF or CR LF line ends; every city of the
-// city table once, city 0 first.
-result_reading load_result(int32_t* order);
+// number a line, as the program writes it, with LF or CR LF line ends; each of city_count
+// cities once, city 0 first.
+result_reading read_result_file(int32_t city_count, int32_t* order);

@@ -10,13 +10,11 @@
 #include "driver/length_text.h"
 #include "driver/messages.h"
 #include "driver/report.h"
+#include "driver/run.h"
 #include "files/city_file.h"
 #include "files/result_file.h"
 #include "picture/picture_messages.h"
 #include "picture/tour_svg.h"
-#include "solver/distances.h"
-#include "solver/search.h"
-#include "solver/tables.h"
 
 #define PAGE_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
@@ -60,8 +58,7 @@ bool refill_from_page(byte_reader& in)
     return true;
 }
 
-// Each run starts from the tables as a new process has them: a field that no scan of the
-// city file stores keeps the table's start value, zero.
+// Each run starts from the tables as a new process has them.
 void clear_tables()
 {
     std::memset(cities, 0, sizeof cities);
@@ -82,10 +79,12 @@ PAGE_EXPORT(run) int32_t run()
     clear_tables();
     byte_reader in;
     in.refill = refill_from_page;
-    if (!read_cities(in)) {
+    city_table read;
+    if (!read_cities(in, read)) {
         parts[REPORT] = {TEXT_READ_FAILED, std::strlen(TEXT_READ_FAILED)};
         return 0;
     }
+    take_cities(read);
     std::time_t start = std::time(nullptr);
     build_distances();
     start_search();
@@ -93,12 +92,12 @@ PAGE_EXPORT(run) int32_t run()
     std::time_t end = std::time(nullptr);
 
     // The start message stands before the report, as on the console.
-    report_text report = report_of_search(std::difftime(end, start));
+    report_text report = report_of_search(std::difftime(end, start), best_length, best_tour, city_count);
     std::size_t start_size = std::strlen(TEXT_START);
     std::memcpy(screen, TEXT_START, start_size);
     std::memcpy(screen + start_size, report.text, report.size);
     parts[REPORT] = {screen, start_size + report.size};
-    result = result_of_search();
+    result = result_text_of(best_tour, city_count);
     parts[RESULT_FILE] = {result.text, result.size};
     length_text(best_length, length);
     parts[LENGTH] = {length, std::strlen(length)};

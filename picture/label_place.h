@@ -3,7 +3,7 @@
 // free ground, and where it had to move away, with a line back that crosses nothing.
 #pragma once
 
-#include "solver/tables.h"
+#include "solver/cities.h"
 
 // A point in pixels, y growing downwards.
 struct spot {

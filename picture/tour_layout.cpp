@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "driver/run.h"
+
 namespace {
 
 // The larger side of the cities' box, the room around it for the dots and their labels,

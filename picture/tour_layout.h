@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "picture/label_place.h"
-#include "solver/tables.h"
+#include "solver/cities.h"
 
 // A step's arrow, a chevron from one wing over the tip to the other; a step too short for
 // one has none.

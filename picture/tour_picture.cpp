@@ -4,14 +4,11 @@
 #include "console/console.h"
 #include "console/console_text.h"
 #include "driver/length_text.h"
-#include "files/city_file.h"
+#include "driver/run.h"
 #include "files/result_file.h"
 #include "picture/picture_file.h"
 #include "picture/picture_messages.h"
 #include "picture/tour_svg.h"
-#include "solver/distances.h"
-#include "solver/search.h"
-#include "solver/tables.h"
 
 namespace {
 
@@ -72,7 +69,7 @@ int main()
         return failed();
     }
     int32_t order[MAX_CITIES];
-    result_reading result = load_result(order);
+    result_reading result = read_result_file(city_count, order);
     if (result.fault != result_fault::none) {
         report_result_fault(result);
         return failed();

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "driver/run.h"
 #include "picture/tour_layout.h"
-#include "solver/tables.h"
 
 namespace {
 

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The distance table, computed once before the search.
+// The distances between cities, computed once before a search.
 #include "solver/distances.h"
 
 #include <cmath>
-
-#include "solver/tables.h"
 
 namespace {
 
@@ -13,7 +11,7 @@ namespace {
 // root rounded to double, and the scale taken back. A power of two changes no rounding, so
 // wherever no square overflows or underflows this is bit for bit sqrt(dx * dx + dy * dy);
 // where one would, it still gives the distance instead of infinity or nought.
-double city_distance(double dx, double dy)
+double scaled_distance(double dx, double dy)
 {
     double larger = std::fmax(std::fabs(dx), std::fabs(dy));
     if (!(larger > 0) || std::isinf(larger))
@@ -27,21 +25,20 @@ double city_distance(double dx, double dy)
 
 }  // namespace
 
-void build_distances()
+double city_distance(city_point a, city_point b)
 {
-    for (int32_t i = 1; i < city_count; ++i) {
-        for (int32_t j = 0; j < i; ++j) {
-            double d = city_distance(cities[i].x - cities[j].x, cities[i].y - cities[j].y);
-            distance[i][j] = d;
-            distance[j][i] = d;
-        }
-    }
+    return scaled_distance(a.x - b.x, a.y - b.y);
 }
 
-double tour_length(const int32_t* order)
+void fill_distances(const city_point* points, int32_t count, double* steps, std::size_t row_stride)
 {
-    double length = 0.0;
-    for (int32_t k = 1; k < city_count; ++k)
-        length += distance[order[k - 1]][order[k]];
-    return length + distance[order[city_count - 1]][order[0]];
+    // Both directions from one computation, city i less city j: the squares of the
+    // differences, and so the distance, do not depend on the direction.
+    for (int32_t i = 1; i < count; ++i) {
+        for (int32_t j = 0; j < i; ++j) {
+            double d = city_distance(points[i], points[j]);
+            steps[std::size_t(i) * row_stride + std::size_t(j)] = d;
+            steps[std::size_t(j) * row_stride + std::size_t(i)] = d;
+        }
+    }
 }

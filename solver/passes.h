@@ -3,7 +3,7 @@
 // time, and the same arithmetic for LANES consecutive sets at once over a small set of
 // vector operations (ops) that each pass's file instantiates for its instruction set. What
 // they compute, in the notation used here (the state (v, S), shortest, limit, below), and
-// why it is exact, is told at the top of table_search.cpp. Everything here is internal to
+// why it is exact, is told at the top of walk_search.cpp. Everything here is internal to
 // the file that includes it, so builds for different instruction sets never share a
 // definition.
 //
@@ -32,7 +32,7 @@
 #include <cstdint>
 
 #include "solver/limit.h"
-#include "solver/table.h"
+#include "solver/state_table.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ inline void forward_set(const search_steps& steps, uint32_t set, uint32_t ends)
     if (set == 0) {
         for (; ends; ends &= ends - 1) {
             int j = __builtin_ctz(ends);
-            steps.entries[j][key(j, set)] = steps.start_sum + steps.from_start[j];
+            steps.entries[j][key(j, set)] = steps.prefix_sum + steps.first[j];
         }
         return;
     }
@@ -86,7 +86,7 @@ inline void backward_set(const search_steps& steps, uint32_t set, uint32_t ends)
     for (uint32_t cities = all & ~set; cities; cities &= cities - 1) {
         int c = __builtin_ctz(cities);
         double entry = limit_of(steps, c, set | bit(c));
-        // Most states lie on no shortest tour: nothing to carry back from them.
+        // Most states lie on no shortest walk: nothing to carry back from them.
         if (entry != -INF) {
             after[count] = c;
             limit[count++] = entry;
@@ -120,8 +120,9 @@ struct scalar_ops {
 // first step answers). Lanes of -inf, and any that the first step would answer, come out
 // right here too.
 template <class ops>
-inline __attribute__((always_inline)) typename ops::vector raise(typename ops::vector largest,
-                                                                 typename ops::vector limit, double step_value)
+inline __attribute__((always_inline)) typename ops::vector max_before_step(typename ops::vector largest,
+                                                                           typename ops::vector limit,
+                                                                           double step_value)
 {
     using vector = typename ops::vector;
     using mask = typename ops::mask;
@@ -318,7 +319,7 @@ inline __attribute__((always_inline)) void largest_over(const search_steps& step
         int c = after[k];
         #pragma GCC unroll 4
         for (int e = 0; e < E; ++e)
-            largest[e] = raise<ops>(largest[e], limit[k], rows[e][c]);
+            largest[e] = max_before_step<ops>(largest[e], limit[k], rows[e][c]);
     }
     #pragma GCC unroll 4
     for (int e = 0; e < E; ++e)
@@ -409,8 +410,8 @@ void backward_group(const search_steps& steps, uint32_t high_set)
     for (uint32_t cities = all & ~high_set & ~LOW<ops>; cities; cities &= cities - 1) {
         int c = __builtin_ctz(cities);
         // The states (c, H + l + c), the group one city further on. Most states lie on no
-        // shortest tour: nothing to carry back from them.
-        if (is_dead(high_set | bit(c)))
+        // shortest walk: nothing to carry back from them.
+        if (is_dead(steps, high_set | bit(c)))
             continue;
         vector entry = ops::load(steps.entries[c] + key(c, high_set));
         if (ops::any(ops::not_equal(entry, none))) {
@@ -419,7 +420,7 @@ void backward_group(const search_steps& steps, uint32_t high_set)
         }
     }
     if (count == 0) {
-        mark_dead(high_set, LANES);
+        mark_dead(steps, high_set, LANES);
         return;
     }
 
@@ -439,8 +440,8 @@ void backward_group(const search_steps& steps, uint32_t high_set)
         // in the group's last set, which every low city is in: settled once kept.
         vector kept_0 = keep<ops>(low[0], shortest[0]);
         vector kept_1 = keep<ops>(low[1], shortest[1]);
-        low[0] = raise<ops>(low[0], low_down<ops, 0>(kept_1, none), steps.step[0][1]);
-        low[1] = raise<ops>(low[1], low_down<ops, 1>(kept_0, none), steps.step[1][0]);
+        low[0] = max_before_step<ops>(low[0], low_down<ops, 0>(kept_1, none), steps.step[0][1]);
+        low[1] = max_before_step<ops>(low[1], low_down<ops, 1>(kept_0, none), steps.step[1][0]);
     }
     mask alive = ops::not_equal(none, none);
     for (int x = 0; x < LOWS; ++x) {
@@ -469,7 +470,7 @@ void backward_group(const search_steps& steps, uint32_t high_set)
         }
     });
     if (!ops::any(alive)) {
-        mark_dead(high_set, LANES);
+        mark_dead(steps, high_set, LANES);
         return;
     }
     store_low_states<ops, 0>(steps.entries[0] + low_states, low[0]);
@@ -515,27 +516,9 @@ void backward_sets(const search_steps& steps, uint32_t high, uint32_t low)
 }
 
 template <class ops>
-void limits_in_lanes_of(const double* limit, double step, double* out, int count)
-{
-    if constexpr (ops::LANES == 1) {
-        for (int k = 0; k < count; ++k)
-            out[k] = limit_before_step(limit[k], step);
-    } else {
-        for (int k = 0; k < count; k += ops::LANES) {
-            double lanes[ops::LANES];
-            for (int lane = 0; lane < ops::LANES; ++lane)
-                lanes[lane] = k + lane < count ? limit[k + lane] : -INF;
-            ops::store(lanes, raise<ops>(ops::broadcast(-INF), ops::load(lanes), step));
-            for (int lane = 0; lane < ops::LANES && k + lane < count; ++lane)
-                out[k + lane] = lanes[lane];
-        }
-    }
-}
-
-template <class ops>
 table_passes passes_of()
 {
-    return {forward_sets<ops>, backward_sets<ops>, limits_in_lanes_of<ops>};
+    return {forward_sets<ops>, backward_sets<ops>};
 }
 
 }  // namespace

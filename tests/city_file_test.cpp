@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "files/city_file.h"
-#include "solver/tables.h"
+#include "testing/testing.h"
 
 namespace {
 
@@ -24,12 +24,6 @@ struct scan_case {
     bool read;
     std::vector<point> expected;  // the cities, when read
 };
-
-void clear_tables()
-{
-    std::memset(cities, 0, sizeof cities);
-    city_count = 0;
-}
 
 std::string many_records(int count)
 {
@@ -53,17 +47,17 @@ const std::string HALFWAY = "1.0000000000000001110223024625156540423631668090820
 void check_scan(const scan_case& c)
 {
     SCOPED_TRACE(c.name);
-    clear_tables();
-    bool read = read_cities_from_memory(c.text.data(), c.text.size());
+    city_table table{};
+    bool read = read_cities_from_memory(c.text.data(), c.text.size(), table);
     ASSERT_EQ(read, c.read);
     if (!read)
         return;
-    ASSERT_EQ(city_count, int32_t(c.expected.size()));
+    ASSERT_EQ(table.count, int32_t(c.expected.size()));
     for (std::size_t k = 0; k < c.expected.size(); ++k) {
         SCOPED_TRACE("city " + std::to_string(k));
         // Bits, not values: the sign of zero and infinities count too.
-        EXPECT_EQ(std::memcmp(&cities[k].x, &c.expected[k].x, sizeof(double)), 0) << cities[k].x;
-        EXPECT_EQ(std::memcmp(&cities[k].y, &c.expected[k].y, sizeof(double)), 0) << cities[k].y;
+        EXPECT_EQ(std::memcmp(&table.city[k].x, &c.expected[k].x, sizeof(double)), 0) << table.city[k].x;
+        EXPECT_EQ(std::memcmp(&table.city[k].y, &c.expected[k].y, sizeof(double)), 0) << table.city[k].y;
     }
 }
 
@@ -169,14 +163,29 @@ TEST(city_file, refuses_records_that_are_not_x_comma_y)
 
 TEST(city_file, failed_read_leaves_the_table_alone)
 {
-    clear_tables();
+    city_table table{};
     const std::string good = "7, 8\n";
-    ASSERT_TRUE(read_cities_from_memory(good.data(), good.size()));
+    ASSERT_TRUE(read_cities_from_memory(good.data(), good.size(), table));
     const std::string bad = "1, 2\n3 4\n";
-    EXPECT_FALSE(read_cities_from_memory(bad.data(), bad.size()));
-    EXPECT_EQ(city_count, 1);
-    EXPECT_EQ(cities[0].x, 7);
-    EXPECT_EQ(cities[1].x, 0);
+    EXPECT_FALSE(read_cities_from_memory(bad.data(), bad.size(), table));
+    EXPECT_EQ(table.count, 1);
+    EXPECT_EQ(table.city[0].x, 7);
+    EXPECT_EQ(table.city[1].x, 0);
+}
+
+// A field that no scan stores is zero on every read, not what an earlier read left there.
+TEST(city_file, every_read_starts_from_a_fresh_table)
+{
+    city_table table{};
+    const std::string first = "1, 2\n9, 9\n";
+    ASSERT_TRUE(read_cities_from_memory(first.data(), first.size(), table));
+    const std::string second = "5,";
+    ASSERT_TRUE(read_cities_from_memory(second.data(), second.size(), table));
+    ASSERT_EQ(table.count, 1);
+    EXPECT_EQ(table.city[0].x, 5);
+    EXPECT_EQ(table.city[0].y, 0);
+    EXPECT_EQ(table.city[1].x, 0);
+    EXPECT_EQ(table.city[1].y, 0);
 }
 
 }  // namespace

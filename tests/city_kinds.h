@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "solver/tables.h"
+#include "driver/run.h"
 
 struct city_kind {
     const char* name;

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The city file and the result file as the program meets them: in the working directory.
+// The city file and the result file as the program meets them: in the working directory,
+// read into and written from the run's tables.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <string>
 
-#include "files/city_file.h"
-#include "files/result_file.h"
-#include "solver/tables.h"
+#include "driver/run.h"
 #include "temp_folder.h"
 
 namespace {
@@ -34,6 +33,13 @@ TEST(city_file, loads_from_the_working_directory)
     ASSERT_TRUE(load_cities());
     EXPECT_EQ(city_count, 3);
     EXPECT_EQ(cities[2].y, 4);
+
+    // Read again, the file's own values, and zero where no scan stores one.
+    folder.write("citys.txt", "5,");
+    ASSERT_TRUE(load_cities());
+    EXPECT_EQ(city_count, 1);
+    EXPECT_EQ(cities[0].x, 5);
+    EXPECT_EQ(cities[0].y, 0);
 }
 
 // Text mode writes a line end as CR LF on Windows.

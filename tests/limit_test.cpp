@@ -14,7 +14,7 @@
 
 #include "search_outcome.h"
 #include "solver/limit.h"
-#include "solver/table.h"
+#include "testing/testing.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ void expect_every_kind_of_lanes_to_bisect(double limit, double step)
             continue;
         for (const auto& group : groups) {
             double got[4];
-            passes_for(kind).limits(group.data(), step, got, 4);
+            lanes_for(kind)(group.data(), step, got, 4);
             for (int lane = 0; lane < 4; ++lane)
                 EXPECT_EQ(bits(got[lane]), bits(below_by_bisection(group[lane], step)))
                     << "passes " << int(kind) << ", lane " << lane << ": limit " << group[lane] << ", step " << step;
@@ -199,7 +199,7 @@ TEST(limit_before_step, every_kind_of_lanes_gives_the_scalar_rule)
             }
             double step = pairs[k].second;
             double got[8];
-            passes_for(kind).limits(limits, step, got, 8);
+            lanes_for(kind)(limits, step, got, 8);
             for (int lane = 0; lane < 8; ++lane) {
                 double expected = limit_before_step(limits[lane], step);
                 ASSERT_EQ(bits(got[lane]), bits(expected)) << "limit " << limits[lane] << ", step " << step;

@@ -2,7 +2,7 @@
 // The plain search: every order of the free cities by flags, each tour summed afresh.
 #include "reference_search.h"
 
-#include "solver/tables.h"
+#include "driver/run.h"
 
 namespace {
 

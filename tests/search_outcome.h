@@ -5,13 +5,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "city_kinds.h"
-#include "solver/search.h"
-#include "solver/tables.h"
+#include "driver/run.h"
+#include "solver/search_table.h"
 
 inline uint64_t bits(double value)
 {
@@ -41,6 +42,16 @@ outcome run(const std::vector<city_point>& points, search run_search)
     start_search();
     run_search();
     return {bits(best_length), std::vector<int32_t>(best_tour, best_tour + MAX_CITIES)};
+}
+
+// A search table of the tests' own, room for every search of the programs: a test that
+// searches in it reads the limits the search left there.
+inline search_table& test_table()
+{
+    static search_table table;
+    if (!fit_table(table, MAX_CITIES - 1))
+        std::abort();
+    return table;
 }
 
 inline std::string describe(const outcome& o)

@@ -12,10 +12,8 @@
 #include <vector>
 
 #include "city_kinds.h"
+#include "driver/run.h"
 #include "search_outcome.h"
-#include "solver/distances.h"
-#include "solver/search.h"
-#include "solver/tables.h"
 
 namespace {
 

@@ -17,11 +17,10 @@
 #endif
 
 #include "city_kinds.h"
+#include "driver/run.h"
 #include "reference_search.h"
 #include "search_outcome.h"
-#include "solver/search.h"
-#include "solver/table.h"
-#include "solver/tables.h"
+#include "testing/testing.h"
 
 namespace {
 
@@ -55,7 +54,7 @@ void expect_every_kind_of_passes_to_match(const std::vector<city_point>& points,
     for (pass_kind kind : PASS_KINDS) {
         if (!passes_available(kind))
             continue;
-        outcome got = run(points, [kind] { search_tours_with(1, kind); });
+        outcome got = run(points, [kind] { search_tours_in(1, passes_for(kind), test_table()); });
         EXPECT_TRUE(got == expected) << "passes " << int(kind) << ": " << describe(got)
                                      << "\nevery tour: " << describe(expected);
     }
@@ -66,7 +65,9 @@ void expect_every_kind_of_passes_to_match(const std::vector<city_point>& points,
 TEST(table_search, takes_the_avx2_passes_exactly_where_the_processor_runs_them)
 {
     EXPECT_EQ(passes_available(pass_kind::avx2), processor_runs_avx2());
-    EXPECT_EQ(best_passes() == pass_kind::avx2, processor_runs_avx2());
+    bool best_is_avx2 = passes_available(pass_kind::avx2) && best_passes().forward == passes_for(pass_kind::avx2).forward;
+    EXPECT_EQ(best_is_avx2, processor_runs_avx2());
+    EXPECT_TRUE(best_is_avx2 || best_passes().forward == passes_for(pass_kind::portable).forward);
 }
 
 TEST(table_search, gives_what_trying_every_tour_gives)
@@ -128,11 +129,12 @@ TEST(table_search, infinite_and_not_a_number_lengths_by_name)
 // the set is dead.
 std::vector<double> limits_left(int n)
 {
+    const search_steps& steps = test_table().steps;
     std::vector<double> limits;
     for (uint32_t set = 1; set < 1u << (n - 1); ++set)
         for (int v = 0; v < n - 1; ++v)
             if (set & 1u << v)
-                limits.push_back(limit_left(v, set));
+                limits.push_back(limit_of(steps, v, set));
     return limits;
 }
 
@@ -143,7 +145,7 @@ bool dead_beside_the_smallest_sets(int n)
 {
     for (uint32_t set : {1u, 2u, 3u})
         for (int c = 2; c < n - 1; ++c)
-            if (is_dead(set | 1u << c))
+            if (is_dead(test_table().steps, set | 1u << c))
                 return true;
     return false;
 }
@@ -162,7 +164,7 @@ TEST(table_search, every_kind_of_passes_leaves_the_limits_of_the_plain_statement
         for (int n : {10 + kind_number % 3, 13 + kind_number % 3, 15 + kind_number % 6}) {
             std::vector<city_point> points = kind.make(n, random);
             SCOPED_TRACE(std::string(kind.name) + ", " + std::to_string(n) + " cities");
-            outcome expected = run(points, [] { search_tours_with(1, pass_kind::scalar); });
+            outcome expected = run(points, [] { search_tours_in(1, passes_for(pass_kind::scalar), test_table()); });
             double length;
             std::memcpy(&length, &expected.length_bits, sizeof length);
             // Infinite and not-a-number lengths are found without the passes.
@@ -171,7 +173,7 @@ TEST(table_search, every_kind_of_passes_leaves_the_limits_of_the_plain_statement
             for (pass_kind other : {pass_kind::portable, pass_kind::avx2}) {
                 if (!passes_available(other))
                     continue;
-                outcome got = run(points, [other] { search_tours_with(1, other); });
+                outcome got = run(points, [other] { search_tours_in(1, passes_for(other), test_table()); });
                 EXPECT_TRUE(got == expected) << "passes " << int(other) << ": " << describe(got)
                                              << "\nplain:    " << describe(expected);
                 if (!passes_ran)

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "solver/tables.h"
+#include "driver/run.h"
 
 // The number of cities a block leaves to the kernel: the tours that share everything but
 // their last BLOCK_CITIES cities (40,320 of them) are evaluated at once.

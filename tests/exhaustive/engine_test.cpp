@@ -17,9 +17,8 @@
 #include "exhaustive/engine.h"
 #include "reference_search.h"
 #include "search_outcome.h"
-#include "solver/search.h"
-#include "solver/table.h"
-#include "solver/tables.h"
+#include "driver/run.h"
+#include "testing/testing.h"
 
 namespace {
 
@@ -113,7 +112,7 @@ TEST(exhaustive_engine, the_table_search_gives_what_it_gives_at_13_and_14_cities
         for (pass_kind passes : {pass_kind::scalar, pass_kind::portable, pass_kind::avx2}) {
             if (!passes_available(passes))
                 continue;
-            outcome table_search = run(points, [passes] { search_tours_with(1, passes); });
+            outcome table_search = run(points, [passes] { search_tours_in(1, passes_for(passes), test_table()); });
             EXPECT_TRUE(table_search == engine) << "passes " << int(passes) << ": " << describe(table_search)
                                                 << "\nengine: " << describe(engine);
         }

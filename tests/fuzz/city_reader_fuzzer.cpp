@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "files/city_file.h"
-#include "solver/tables.h"
+#include "testing/testing.h"
 
 namespace {
 
@@ -23,19 +23,13 @@ struct outcome {
     city_point table[MAX_CITIES];
 };
 
-outcome take_outcome(bool read)
+outcome take_outcome(bool read, const city_table& cities)
 {
     outcome result;
     result.read = read;
-    result.count = city_count;
-    std::memcpy(result.table, cities, sizeof cities);
+    result.count = cities.count;
+    std::memcpy(result.table, cities.city, sizeof cities.city);
     return result;
-}
-
-void clear_tables()
-{
-    std::memset(cities, 0, sizeof cities);
-    city_count = 0;
 }
 
 bool same(const outcome& a, const outcome& b)
@@ -119,17 +113,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     std::vector<unsigned char> bytes(data, data + size);
     const unsigned char* input = bytes.empty() ? nullptr : bytes.data();
 
-    clear_tables();
-    outcome whole = take_outcome(read_cities_from_memory(input, size));
+    city_table cities{};
+    outcome whole = take_outcome(read_cities_from_memory(input, size, cities), cities);
     if (whole.read && (whole.count < 1 || whole.count > MAX_CITIES))
         std::abort();
 
-    clear_tables();
+    city_table trickled_cities{};
     trickle source = {input, size, 0};
     byte_reader in;
     in.refill = refill_one_byte;
     in.source = &source;
-    outcome trickled = take_outcome(read_cities(in));
+    outcome trickled = take_outcome(read_cities(in, trickled_cities), trickled_cities);
     if (!same(whole, trickled))
         std::abort();
 

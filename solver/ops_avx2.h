@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The passes four sets at a time on AVX2, built for those instructions alone and called
-// only where the processor has them. Nothing from the standard library is used here, so
-// no shared inline function is ever compiled with these instructions.
+// The vector operations of the AVX2 passes: four lanes a register. Only for files built
+// for those instructions, which the search calls only where the processor has them.
+// Internal to the file that includes it, as the passes are (passes.h).
+#pragma once
+
 #include <immintrin.h>
-
-#include "landed/passes.h"
-
-namespace landed {
 
 namespace {
 
@@ -28,11 +26,9 @@ struct avx2_ops {
 
     static mask less(vector a, vector b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
     static mask less_equal(vector a, vector b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
-    static mask equal(vector a, vector b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
     static mask not_equal(vector a, vector b) { return _mm256_cmp_pd(a, b, _CMP_NEQ_OQ); }
     static vector select(mask where, vector a, vector b) { return _mm256_blendv_pd(b, a, where); }
     static mask select_mask(mask where, mask a, mask b) { return _mm256_blendv_pd(b, a, where); }
-    static mask both(mask a, mask b) { return _mm256_and_pd(a, b); }
     static mask either(mask a, mask b) { return _mm256_or_pd(a, b); }
     static mask but_not(mask a, mask b) { return _mm256_andnot_pd(b, a); }
     static bool any(mask m) { return _mm256_movemask_pd(m) != 0; }
@@ -43,6 +39,14 @@ struct avx2_ops {
         store(lanes, v);
         return lanes[lane];
     }
+
+    // Lanes moved as the groups' low cities need them (passes.h).
+    static vector halves_low(vector a, vector b) { return _mm256_permute2f128_pd(a, b, 0x20); }    // a0 a1 b0 b1
+    static vector halves_high(vector a, vector b) { return _mm256_permute2f128_pd(a, b, 0x31); }   // a2 a3 b2 b3
+    static vector interleave_low(vector a, vector b) { return _mm256_unpacklo_pd(a, b); }          // a0 b0 a2 b2
+    static vector interleave_high(vector a, vector b) { return _mm256_unpackhi_pd(a, b); }         // a1 b1 a3 b3
+    static vector load_half(const double* lanes) { return _mm256_castpd128_pd256(_mm_loadu_pd(lanes)); }
+    static void store_half(double* lanes, vector value) { _mm_storeu_pd(lanes, _mm256_castpd256_pd128(value)); }
 
     // For doubles that are not negative, one unit in the last place up or down is one up or
     // down in the bit pattern.
@@ -57,10 +61,3 @@ struct avx2_ops {
 };
 
 }  // namespace
-
-table_passes avx2_passes()
-{
-    return passes_of<avx2_ops>();
-}
-
-}  // namespace landed

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The portable passes on 64-bit ARM: two sets at a time in NEON, which every such
-// processor has.
+// The vector operations of the portable passes on 64-bit ARM: NEON, two lanes a register.
+// Internal to the file that includes it, as the passes are (passes.h).
+#pragma once
+
 #include <arm_neon.h>
-
-#include "landed/passes.h"
-
-namespace landed {
 
 namespace {
 
@@ -26,19 +24,21 @@ struct neon_ops {
 
     static mask less(vector a, vector b) { return vcltq_f64(a, b); }
     static mask less_equal(vector a, vector b) { return vcleq_f64(a, b); }
-    static mask equal(vector a, vector b) { return vceqq_f64(a, b); }
     static mask not_equal(vector a, vector b)
     {
         return vreinterpretq_u64_u32(vmvnq_u32(vreinterpretq_u32_u64(vceqq_f64(a, b))));
     }
     static vector select(mask where, vector a, vector b) { return vbslq_f64(where, a, b); }
     static mask select_mask(mask where, mask a, mask b) { return vbslq_u64(where, a, b); }
-    static mask both(mask a, mask b) { return vandq_u64(a, b); }
     static mask either(mask a, mask b) { return vorrq_u64(a, b); }
     static mask but_not(mask a, mask b) { return vbicq_u64(a, b); }
     static bool any(mask m) { return vmaxvq_u32(vreinterpretq_u32_u64(m)) != 0; }
     static bool lane_set(mask m, int lane) { return (lane == 0 ? vgetq_lane_u64(m, 0) : vgetq_lane_u64(m, 1)) != 0; }
     static double lane(vector v, int lane) { return lane == 0 ? vgetq_lane_f64(v, 0) : vgetq_lane_f64(v, 1); }
+
+    // The two lanes of a and b mixed, for the pairs (passes.h).
+    static vector halves_low(vector a, vector b) { return vzip1q_f64(a, b); }   // a0 b0
+    static vector halves_high(vector a, vector b) { return vzip2q_f64(a, b); }  // a1 b1
 
     // For doubles that are not negative, one unit in the last place up or down is one up or
     // down in the bit pattern.
@@ -53,10 +53,3 @@ struct neon_ops {
 };
 
 }  // namespace
-
-table_passes portable_passes()
-{
-    return passes_of<neon_ops>();
-}
-
-}  // namespace landed

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The portable passes on x86-64: two sets at a time in SSE2, which every such processor has.
+// The vector operations of the portable passes on x86-64: SSE2, two lanes a register.
+// Internal to the file that includes it, as the passes are (passes.h).
+#pragma once
+
 #include <emmintrin.h>
-
-#include "landed/passes.h"
-
-namespace landed {
 
 namespace {
 
@@ -26,14 +25,12 @@ struct sse2_ops {
 
     static mask less(vector a, vector b) { return _mm_cmplt_pd(a, b); }
     static mask less_equal(vector a, vector b) { return _mm_cmple_pd(a, b); }
-    static mask equal(vector a, vector b) { return _mm_cmpeq_pd(a, b); }
     static mask not_equal(vector a, vector b) { return _mm_cmpneq_pd(a, b); }
     static vector select(mask where, vector a, vector b)
     {
         return _mm_or_pd(_mm_and_pd(where, a), _mm_andnot_pd(where, b));
     }
     static mask select_mask(mask where, mask a, mask b) { return select(where, a, b); }
-    static mask both(mask a, mask b) { return _mm_and_pd(a, b); }
     static mask either(mask a, mask b) { return _mm_or_pd(a, b); }
     static mask but_not(mask a, mask b) { return _mm_andnot_pd(b, a); }
     static bool any(mask m) { return _mm_movemask_pd(m) != 0; }
@@ -45,6 +42,10 @@ struct sse2_ops {
         return lanes[lane];
     }
 
+    // The two lanes of a and b mixed, for the pairs (passes.h).
+    static vector halves_low(vector a, vector b) { return _mm_unpacklo_pd(a, b); }   // a0 b0
+    static vector halves_high(vector a, vector b) { return _mm_unpackhi_pd(a, b); }  // a1 b1
+
     // For doubles that are not negative, one unit in the last place up or down is one up or
     // down in the bit pattern.
     static vector step_up(vector v) { return _mm_castsi128_pd(_mm_add_epi64(_mm_castpd_si128(v), _mm_set1_epi64x(1))); }
@@ -52,10 +53,3 @@ struct sse2_ops {
 };
 
 }  // namespace
-
-table_passes portable_passes()
-{
-    return passes_of<sse2_ops>();
-}
-
-}  // namespace landed

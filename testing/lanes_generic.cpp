@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: MIT
+// The rule of the limit in the lanes of the portable passes built with generic, for the tests.
+#include "solver/ops_generic.h"
+#include "testing/lanes.h"
+
+void portable_lanes(const double* limits, double step, double* out, int count)
+{
+    limits_in_lanes_of<pair_ops<generic_ops>>(limits, step, out, count);
+}
