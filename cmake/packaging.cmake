@@ -65,8 +65,10 @@ else()
   set(documents ${CMAKE_BINARY_DIR}/doc)
   configure_file(${PROJECT_SOURCE_DIR}/doc/shortest_tour.1 ${documents}/shortest_tour.1 @ONLY)
   configure_file(${PROJECT_SOURCE_DIR}/doc/tour_picture.1 ${documents}/tour_picture.1 @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/doc/shortest_tour.3 ${documents}/shortest_tour.3 @ONLY)
   set(compressed)
-  foreach(source ${documents}/shortest_tour.1 ${documents}/tour_picture.1 ${PROJECT_SOURCE_DIR}/README.md
+  foreach(source ${documents}/shortest_tour.1 ${documents}/tour_picture.1 ${documents}/shortest_tour.3
+                 ${PROJECT_SOURCE_DIR}/README.md
                  ${PROJECT_SOURCE_DIR}/doc/changelog)
     get_filename_component(name ${source} NAME)
     add_custom_command(OUTPUT ${documents}/${name}.gz
@@ -76,6 +78,7 @@ else()
   endforeach()
   add_custom_target(documents ALL DEPENDS ${compressed})
   install(FILES ${documents}/shortest_tour.1.gz ${documents}/tour_picture.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${documents}/shortest_tour.3.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
   install(FILES ${documents}/README.md.gz ${documents}/changelog.gz ${PROJECT_SOURCE_DIR}/LICENSE
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package_name})
   install(FILES ${PROJECT_SOURCE_DIR}/examples/citys.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package_name}/examples)

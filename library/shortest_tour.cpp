@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "solver/distances.h"
@@ -123,7 +124,10 @@ shortest_tour_status shortest_tour_solve_points(shortest_tour_solver* solver, co
 
 const char* shortest_tour_status_text(shortest_tour_status status)
 {
-    switch (status) {
+    // A C program may pass any int: looked at as one, never loaded as the enumeration.
+    int value;
+    std::memcpy(&value, &status, sizeof value);
+    switch (value) {
     case SHORTEST_TOUR_OK: return "ok";
     case SHORTEST_TOUR_NULL_ARGUMENT: return "a null pointer where the matrix or points, the order or the length go";
     case SHORTEST_TOUR_BAD_COUNT: return "the number of cities is not 1 to 24";

@@ -15,6 +15,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -230,6 +231,114 @@ TEST(package, holds_the_documents_where_debian_keeps_them)
               (std::set<std::string>{"shortest_tour.1.gz", "tour_picture.1.gz"}));
 }
 
+// A package of the library's, by the start of its file name.
+fs::path library_package(const std::string& name)
+{
+    for (const auto& entry : fs::directory_iterator(PACKAGE_OUTPUT)) {
+        std::string file = entry.path().filename().string();
+        if (file.rfind(name + "_", 0) == 0 && entry.path().extension() == ".deb")
+            return entry.path();
+    }
+    return {};
+}
+
+// Every file and link a package holds, relative to its root, but its documents.
+std::set<std::string> files_in(const fs::path& root)
+{
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        // As the names stand: fs::relative would follow the links.
+        std::string name = entry.path().lexically_relative(root).generic_string();
+        if ((entry.is_symlink() || entry.is_regular_file()) && name.rfind("usr/share/doc/", 0) != 0)
+            files.insert(name);
+    }
+    return files;
+}
+
+// The library's three packages, unpacked side by side as an installation would put them:
+// each holds its own files, depends on what it needs, and together they build and run a
+// C program through pkg-config and give Python the module.
+TEST(package, the_library_comes_in_a_shared_library_a_development_and_a_python_package)
+{
+    temp_folder work;
+    fs::path root = work.path() / "root";
+    fs::create_directory(root);
+    std::map<std::string, std::set<std::string>> held;
+    std::string multiarch;
+    for (const char* name : {"libshortest-tour1", "libshortest-tour-dev", "python3-shortest-tour"}) {
+        SCOPED_TRACE(name);
+        fs::path package = library_package(name);
+        ASSERT_FALSE(package.empty()) << "no package made";
+        fs::path alone = work.path() / name;
+        fs::create_directory(alone);
+        ASSERT_EQ(run_program_in(work.path(), DPKG_DEB, {"-x", package.string(), alone.string()}).exit_code, 0);
+        ASSERT_EQ(run_program_in(work.path(), DPKG_DEB, {"-x", package.string(), root.string()}).exit_code, 0);
+        held[name] = files_in(alone);
+        for (const std::string& file : held[name])
+            if (file.rfind("usr/lib/", 0) == 0 && file.find("/libshortest_tour.so") != std::string::npos)
+                multiarch = file.substr(8, file.find('/', 8) - 8);
+    }
+    ASSERT_FALSE(multiarch.empty());
+    const std::string lib = "usr/lib/" + multiarch + "/";
+    EXPECT_EQ(held["libshortest-tour1"],
+              (std::set<std::string>{lib + "libshortest_tour.so.1", lib + "libshortest_tour.so.1.0.0"}));
+    EXPECT_EQ(held["libshortest-tour-dev"],
+              (std::set<std::string>{"usr/include/shortest_tour/shortest_tour.h",
+                                     "usr/include/shortest_tour/shortest_tour.hpp", lib + "libshortest_tour.so",
+                                     lib + "libshortest_tour.a", lib + "pkgconfig/shortest_tour.pc",
+                                     lib + "cmake/shortest_tour/shortest_tourConfig.cmake",
+                                     lib + "cmake/shortest_tour/shortest_tourConfigVersion.cmake",
+                                     lib + "cmake/shortest_tour/shortest_tourTargets.cmake",
+                                     lib + "cmake/shortest_tour/shortest_tourTargets-release.cmake",
+                                     "usr/share/man/man3/shortest_tour.3.gz"}));
+    const std::string module = "usr/lib/python3/dist-packages/shortest_tour/";
+    EXPECT_EQ(held["python3-shortest-tour"],
+              (std::set<std::string>{module + "__init__.py", module + "__init__.pyi", module + "py.typed",
+                                     module + "_location.py"}));
+    std::string dev_depends =
+        run_program_in(work.path(), DPKG_DEB, {"-f", library_package("libshortest-tour-dev").string(), "Depends"}).output;
+    EXPECT_NE(dev_depends.find("libshortest-tour1 (= 1.0.0-1)"), std::string::npos) << dev_depends;
+    std::string python_depends =
+        run_program_in(work.path(), DPKG_DEB, {"-f", library_package("python3-shortest-tour").string(), "Depends"}).output;
+    EXPECT_NE(python_depends.find("python3-numpy"), std::string::npos) << python_depends;
+    EXPECT_NE(python_depends.find("libshortest-tour1"), std::string::npos) << python_depends;
+    EXPECT_EQ(run_program_in(work.path(), DPKG_DEB,
+                             {"-f", library_package("python3-shortest-tour").string(), "Architecture"})
+                  .output,
+              "all\n");
+
+    // The installed names: /usr, found by the system's own search paths.
+    std::string pc = contents(root / lib / "pkgconfig/shortest_tour.pc");
+    EXPECT_NE(pc.find("\nprefix=/usr\n"), std::string::npos) << pc;
+    EXPECT_NE(pc.find("\nlibdir=${prefix}/lib/" + multiarch + "\n"), std::string::npos) << pc;
+    EXPECT_NE(contents(root / module / "_location.py").find("LIBRARY = None"), std::string::npos);
+
+    // A C program through pkg-config, with the unpacked root in place of the system's.
+#ifdef PKG_CONFIG_COMMAND
+    program_result flags = run_program_in(
+        work.path(), PKG_CONFIG_COMMAND, {"--cflags", "--libs", "shortest_tour"},
+        {"PKG_CONFIG_SYSROOT_DIR=" + root.string(), "PKG_CONFIG_LIBDIR=" + (root / lib / "pkgconfig").string()});
+    ASSERT_EQ(flags.exit_code, 0) << flags.errors;
+    std::vector<std::string> compile = {SOURCE_DIR "/tests/library/consumers/pkg_config_consumer.c", "-o",
+                                        (work.path() / "consumer").string()};
+    std::istringstream words(flags.output);
+    for (std::string word; words >> word;)
+        compile.push_back(word);
+    program_result built = run_program_in(work.path(), C_COMPILER, compile);
+    ASSERT_EQ(built.exit_code, 0) << built.output << built.errors;
+    program_result ran = run_program_in(work.path(), (work.path() / "consumer").string(), {},
+                                        {"LD_LIBRARY_PATH=" + (root / lib).string()});
+    EXPECT_EQ(ran.output, "walk 2: 0 1 2, library 1.0.0\n");
+#endif
+#ifdef PYTHON_COMMAND
+    program_result python = run_program_in(
+        work.path(), PYTHON_COMMAND,
+        {"-c", "import shortest_tour\nprint(shortest_tour.solve([[0, 1, 9], [9, 0, 1], [1, 9, 0]], end=2))"},
+        {"PYTHONPATH=" + (root / "usr/lib/python3/dist-packages").string(), "LD_LIBRARY_PATH=" + (root / lib).string()});
+    EXPECT_EQ(python.output, "(array([0, 1, 2], dtype=int32), 2.0)\n") << python.errors;
+#endif
+}
+
 #ifdef LINTIAN
 // Debian's own checker on the source package, the package and its debug symbols: no error
 // and no warning but the one that a first upload closes no bug in Debian's tracker, and
@@ -267,12 +376,21 @@ TEST(package, man_shows_a_page_for_each_program)
     fs::path package = the_package();
     ASSERT_FALSE(package.empty()) << "no package made";
     unpacked_package unpacked = unpack(work, package);
+    // The library's page comes with its development package.
+    ASSERT_EQ(run_program_in(work.path(), DPKG_DEB,
+                             {"-x", library_package("libshortest-tour-dev").string(), unpacked.root.string()})
+                  .exit_code,
+              0);
 
     struct page_case {
         const char* page;
         std::vector<std::string> says;
     };
     const page_case cases[] = {
+        {"../man3/shortest_tour.3.gz",
+         {"shortest_tour_solve_matrix", "shortest_tour_solve_points", "shortest_tour_solver_new",
+          "shortest_tour_status_text", "SHORTEST_TOUR_NO_MEMORY", "SHORTEST_TOUR_NO_FINITE_WALK", "row_stride",
+          "lexicographic order", "736 MiB", "THREADS"}},
         {"shortest_tour.1.gz",
          {"shortest_tour", "citys.txt", "result.txt", "EXIT STATUS",
           "\xe8\xaf\xbb\xe5\x8f\x96\xe6\x96\x87\xe4\xbb\xb6\xe5\xa4\xb1\xe8\xb4\xa5",  // 读取文件失败, in UTF-8
@@ -343,6 +461,7 @@ TEST(licence, every_source_file_carries_the_spdx_line)
         {"examples/", "the sample and its picture, held byte for byte to what the programs make"},
         {"doc/page.png", "the page's screenshot: a picture, not text"},
         {"tests/fuzz/corpus/", "the fuzzer's seeds: bytes, not code"},
+        {"tests/fuzz/library_corpus/", "the fuzzer's seeds: bytes, not code"},
     };
     temp_folder work;
     fs::path sources = unpacked_source(work);

@@ -41,6 +41,8 @@ int main(void)
                SHORTEST_TOUR_BAD_STRIDE, "a row stride below n");
     expect(strcmp(shortest_tour_status_text(SHORTEST_TOUR_BAD_ENDS),
                   "the start or the end is no city of the walk, or the end is the start") == 0, "a status's text");
+    expect(strcmp(shortest_tour_status_text((shortest_tour_status)99), "unknown status") == 0,
+           "the text of a value that is no status");
     expect(strcmp(shortest_tour_version(), "1.0.0") == 0, "the version");
 
     shortest_tour_solver_free(solver);

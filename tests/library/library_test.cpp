@@ -297,7 +297,6 @@ TEST(library, every_bad_input_gets_its_status)
     EXPECT_STREQ(shortest_tour_status_text(SHORTEST_TOUR_BAD_COUNT), "the number of cities is not 1 to 24");
     EXPECT_STREQ(shortest_tour_status_text(SHORTEST_TOUR_NO_FINITE_WALK),
                  "every walk between the ends is infinitely long");
-    EXPECT_STREQ(shortest_tour_status_text(static_cast<shortest_tour_status>(99)), "unknown status");
     for (int status = 1; status <= 7; ++status)
         EXPECT_STRNE(shortest_tour_status_text(static_cast<shortest_tour_status>(status)), "unknown status") << status;
     EXPECT_STREQ(shortest_tour_version(), "1.0.0");
@@ -354,8 +353,9 @@ TEST(library, four_threads_at_once_give_what_one_after_another_gives)
     }
 }
 
-// The largest walks the library takes, where no plain search can try every walk. Emulated
-// runs stop at 22 cities (LIBRARY_TESTS_LARGEST).
+// The largest walks to try, where no plain search can try every walk: all the library
+// takes, or fewer where LIBRARY_TESTS_LARGEST says so (under an emulator or the
+// sanitizers, where a search of 24 cities takes minutes).
 int largest_to_test()
 {
     const char* largest = std::getenv("LIBRARY_TESTS_LARGEST");
@@ -464,6 +464,10 @@ TEST(library, a_table_that_cannot_be_had_is_the_no_memory_status)
         rlimit limit{std::size_t(400) << 20, std::size_t(400) << 20};
         if (setrlimit(RLIMIT_AS, &limit) != 0)
             _exit(10);
+        // An emulator (qemu) keeps the limit to itself: then there is nothing to test.
+        void* beyond = std::malloc(std::size_t(600) << 20);
+        if (beyond)
+            _exit(20);
         int32_t order[SHORTEST_TOUR_MAX_CITIES];
         double length = 0;
         shortest_tour_solver* solver = shortest_tour_solver_new();
@@ -484,6 +488,8 @@ TEST(library, a_table_that_cannot_be_had_is_the_no_memory_status)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    if (WEXITSTATUS(status) == 20)
+        GTEST_SKIP() << "the limit of the address space does not hold here";
     EXPECT_EQ(WEXITSTATUS(status), 0);
 #endif
 }
