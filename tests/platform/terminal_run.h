@@ -6,26 +6,13 @@
 // real console on the terminal; LAUNCHER_SETTING, one environment entry it needs).
 #pragma once
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sched.h>
-#include <sys/ioctl.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <termios.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "temp_folder.h"
@@ -68,166 +55,32 @@ inline bool exited_normally(int status)
 
 class terminal_run {
 public:
-    explicit terminal_run(const terminal_options& options = {}) : late_answer_(options.late_cursor_answer)
-    {
-        if (!options.city_file.empty())
-            folder_.write("citys.txt", options.city_file);
-        if (options.city_file_piped && mkfifo((folder_.path() / "citys.txt").c_str(), 0600) != 0)
-            throw std::runtime_error("no named pipe");
-        program_path_ = options.program;
-        winsize size = {};
-        size.ws_row = options.rows;
-        size.ws_col = options.columns;
-        if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
-            throw std::runtime_error("no pseudo-terminal");
-        tcgetattr(slave_, &original_);
-        if (!options.typed_before.empty())
-            type(options.typed_before);
-        if (!options.input_file.empty())
-            folder_.write("input.txt", options.input_file);
-        int commands[2], news[2];
-        if (pipe(commands) != 0 || pipe(news) != 0)
-            throw std::runtime_error("no pipe");
-        // Everything the child needs is made before it is started.
-        std::vector<std::string> environment = {"LC_ALL=C.UTF-8"};
-#ifdef LAUNCHER_SETTING
-        environment.push_back(LAUNCHER_SETTING);
-#endif
-        environment.insert(environment.end(), options.environment.begin(), options.environment.end());
-        std::vector<std::string> words;
-#ifdef PROGRAM_LAUNCHER
-        words.push_back(PROGRAM_LAUNCHER);
-#endif
-        words.push_back(options.program);
-        words.insert(words.end(), options.arguments.begin(), options.arguments.end());
-        std::vector<char*> argv;
-        for (auto& word : words)
-            argv.push_back(&word[0]);
-        argv.push_back(nullptr);
+    explicit terminal_run(const terminal_options& options = {});
 
-        pid_ = fork();
-        if (pid_ == 0) {
-            setsid();
-            ioctl(slave_, TIOCSCTTY, 0);
-            if (chdir(folder_.path().c_str()) != 0)
-                _exit(127);
-            close(master_);
-            close(commands[1]);
-            close(news[0]);
-            if (options.job == job_start::alone)
-                start_program(options, environment, argv);
-            run_shell(options, environment, argv, commands[0], news[1]);
-        }
-        close(commands[0]);
-        close(news[1]);
-        commands_ = commands[1];
-        program_pid_ = pid_;
-        if (options.job != job_start::alone && read(news[0], &program_pid_, sizeof program_pid_) != sizeof program_pid_)
-            throw std::runtime_error("the shell did not start the program");
-        close(news[0]);
-    }
-
-    ~terminal_run()
-    {
-        // Only the child not yet waited for is killed: any other number may belong to
-        // another process by now. A shell's job goes with the shell.
-        if (pid_ > 0 && !ended_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        close(commands_);
-        close(master_);
-        close(slave_);
-    }
+    ~terminal_run();
 
     terminal_run(const terminal_run&) = delete;
     terminal_run& operator=(const terminal_run&) = delete;
 
-    void type(const std::string& keys)
-    {
-        if (write(master_, keys.data(), keys.size()) != ssize_t(keys.size()))
-            throw std::runtime_error("cannot type");
-    }
+    void type(const std::string& keys);
 
     // Everything the program has shown so far.
-    const std::string& screen()
-    {
-        char buffer[4096];
-        pollfd readable = {master_, POLLIN, 0};
-        while (poll(&readable, 1, 0) > 0) {
-            ssize_t got = read(master_, buffer, sizeof buffer);
-            if (got <= 0)
-                break;
-            output_.append(buffer, std::size_t(got));
-        }
-        // A question for the cursor, answered late where the terminal answers at all.
-        std::size_t asked = output_.find("\x1b[6n", answered_to_);
-        if (asked != std::string::npos && !late_answer_.empty()) {
-            if (!answer_due_)
-                answer_at_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
-            answer_due_ = true;
-            if (std::chrono::steady_clock::now() >= answer_at_) {
-                type(late_answer_);
-                answered_to_ = asked + 1;
-                answer_due_ = false;
-            }
-        }
-        return output_;
-    }
+    const std::string& screen();
 
     // True once the program shows the key prompt with the terminal switched for the wait
     // (wine's console keeps it switched for as long as it runs).
-    bool waiting_for_key(std::chrono::milliseconds limit = std::chrono::seconds(10))
-    {
-        return shows("按任意键继续...", limit);
-    }
+    bool waiting_for_key(std::chrono::milliseconds limit = std::chrono::seconds(10));
 
     // True once the screen holds the text and the terminal does not echo.
-    bool shows(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(10))
-    {
-        for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
-            // Read what there is first, every time: a terminal nobody reads fills up, and
-            // the program stops at its next write.
-            bool shown = screen().find(text) != std::string::npos;
-            if (!(mode().c_lflag & ECHO) && shown)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    }
+    bool shows(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
     // True once the program has written the text, whatever the terminal's mode.
-    bool printed(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(10))
-    {
-        for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
-            if (screen().find(text) != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    }
+    bool printed(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
-    bool still_running()
-    {
-        int status;
-        if (!ended_ && waitpid(pid_, &status, WNOHANG) == pid_) {
-            ended_ = true;
-            status_ = status;
-        }
-        return !ended_;
-    }
+    bool still_running();
 
     // The wait status once the program has ended, or -1 when it has not within the limit.
-    int ended_with(std::chrono::milliseconds limit = std::chrono::seconds(10))
-    {
-        for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
-            screen();
-            if (!still_running())
-                return status_;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return -1;
-    }
+    int ended_with(std::chrono::milliseconds limit = std::chrono::seconds(10));
 
     // The job's state as the system has it: 'R' running, 'S' sleeping, 'T' stopped, and so
     // on; 0 once it has gone.
@@ -237,116 +90,40 @@ public:
     long long cpu_ticks() const { return stat_field(14) + stat_field(15); }
 
     // True once the program is stopped.
-    bool stopped(std::chrono::milliseconds limit = std::chrono::seconds(10))
-    {
-        for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
-            screen();
-            if (state() == 'T')
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    }
+    bool stopped(std::chrono::milliseconds limit = std::chrono::seconds(10));
 
     // True once the program itself runs and waits for something, which the system says.
-    bool sleeping(std::chrono::milliseconds limit = std::chrono::seconds(10))
-    {
-        std::error_code error;
-        std::filesystem::path program = std::filesystem::canonical(program_path_, error);
-        for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
-            std::filesystem::path running =
-                std::filesystem::read_symlink("/proc/" + std::to_string(program_pid_) + "/exe", error);
-            if (!error && running == program && state() == 'S')
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    }
+    bool sleeping(std::chrono::milliseconds limit = std::chrono::seconds(10));
 
     // Writes the named pipe that citys.txt is, and closes it: the end of the city file.
-    void feed_city_file(const std::string& bytes)
-    {
-        std::ofstream pipe(folder_.path() / "citys.txt", std::ios::binary);
-        pipe << bytes;
-    }
+    void feed_city_file(const std::string& bytes);
 
     // The shell's fg: the job gets the terminal and is continued.
     void foreground() { tell_shell('f'); }
 
     // Sends the program a signal, as kill does: through its shell where it has one, which
     // alone knows whether the program is still there to get it.
-    void signal(int signal_number)
-    {
-        if (pid_ != program_pid_) {
-            tell_shell('s');
-            tell_shell(char(signal_number));
-        } else if (still_running()) {
-            kill(pid_, signal_number);
-        }
-    }
+    void signal(int signal_number);
 
     // Sets the terminal's mode from outside, as a shell does when it takes the terminal back.
     void set_mode(const termios& mode) { tcsetattr(slave_, TCSANOW, &mode); }
 
-    termios mode() const
-    {
-        termios now;
-        tcgetattr(slave_, &now);
-        return now;
-    }
+    termios mode() const;
 
-    bool mode_as_at_start() const
-    {
-        termios now = mode();
-        return now.c_lflag == original_.c_lflag && now.c_iflag == original_.c_iflag &&
-               now.c_oflag == original_.c_oflag && now.c_cc[VMIN] == original_.c_cc[VMIN] &&
-               now.c_cc[VTIME] == original_.c_cc[VTIME];
-    }
+    bool mode_as_at_start() const;
 
     // True once the terminal's settings are back as they were at the start: wine's console,
     // a process of its own, may put them back a moment after the program has ended.
-    bool mode_comes_back(std::chrono::milliseconds limit = std::chrono::seconds(5)) const
-    {
-        for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
-            if (mode_as_at_start())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return mode_as_at_start();
-    }
+    bool mode_comes_back(std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
 
     // Bytes typed that the program has not read yet, as the terminal counts them now.
-    int unread_now() const
-    {
-        int count = -1;
-        ioctl(slave_, FIONREAD, &count);
-        return count;
-    }
+    int unread_now() const;
 
     // Bytes typed that nobody has read: what the shell gets after the program. The terminal
     // hands typed bytes on a moment later (on a busy machine, some time later), and in line
     // mode a key without Enter would not count yet: so they are read out of line mode,
     // until none has come for a tenth of a second.
-    int left_unread() const
-    {
-        termios now = mode();
-        termios reading = now;
-        reading.c_lflag &= ~tcflag_t(ICANON | ECHO);
-        reading.c_cc[VMIN] = 0;
-        reading.c_cc[VTIME] = 0;
-        tcsetattr(slave_, TCSANOW, &reading);
-        int count = 0;
-        pollfd readable = {slave_, POLLIN, 0};
-        while (poll(&readable, 1, 100) > 0) {
-            char buffer[64];
-            ssize_t got = read(slave_, buffer, sizeof buffer);
-            if (got <= 0)
-                break;
-            count += int(got);
-        }
-        tcsetattr(slave_, TCSANOW, &now);
-        return count;
-    }
+    int left_unread() const;
 
     // The program itself, also where a shell started it: for looking at it, not for
     // signals (signal() sends those).
@@ -357,132 +134,26 @@ public:
 private:
     // In the child: the program, with the standard streams the options give it.
     void start_program(const terminal_options& options, std::vector<std::string>& environment,
-                       std::vector<char*>& argv)
-    {
-        int input = options.input_file.empty() ? slave_ : open("input.txt", O_RDONLY);
-        dup2(input, STDIN_FILENO);
-        int output = options.output_file.empty()
-                         ? slave_
-                         : open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(output, STDOUT_FILENO);
-        dup2(slave_, STDERR_FILENO);
-        for (int descriptor = 3; descriptor < 1024; ++descriptor)
-            close(descriptor);
-        for (int descriptor : options.closed)
-            close(descriptor);
-        if (options.slowed)
-            share_a_processor();
-        // What a shell ignores for itself, its jobs get back.
-        for (int signal_number : {SIGTTOU, SIGTTIN, SIGTSTP})
-            ::signal(signal_number, SIG_DFL);
-        if (options.hangup_ignored)
-            ::signal(SIGHUP, SIG_IGN);
-        rlimit no_core = {0, 0};
-        setrlimit(RLIMIT_CORE, &no_core);
-        for (auto& entry : environment)
-            putenv(&entry[0]);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+                       std::vector<char*>& argv);
 
     // In the child: the processor it runs on now becomes its only one, and a busy loop of its
     // own shares it, at the priority the child has; the child itself goes down to the
     // lowest. The loop ends with the program. Both stay in one session, where the system
     // weighs their priorities against each other.
-    static void share_a_processor()
-    {
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(sched_getcpu(), &one);
-        sched_setaffinity(0, sizeof one, &one);
-        pid_t program = getpid();
-        if (fork() == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != program)
-                _exit(0);
-            for (;;) {
-            }
-        }
-        setpriority(PRIO_PROCESS, 0, 19);
-    }
+    static void share_a_processor();
 
     // In the child: a shell of a few lines with job control. It starts the program as a job
     // of its own, in the foreground or the background; takes the terminal back when the job
     // stops, as shells do (leaving its modes as the job left them); gives it back and
     // continues the job at the test's fg; and ends as the job ended.
     [[noreturn]] void run_shell(const terminal_options& options, std::vector<std::string>& environment,
-                                std::vector<char*>& argv, int commands, int news)
-    {
-        for (int signal_number : {SIGTTOU, SIGTTIN, SIGTSTP})
-            ::signal(signal_number, SIG_IGN);
-        bool in_front = options.job == job_start::foreground;
-        pid_t shell = getpid();
-        pid_t job = fork();
-        if (job == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != shell)
-                _exit(127);
-            setpgid(0, 0);
-            if (in_front)
-                tcsetpgrp(slave_, getpid());
-            start_program(options, environment, argv);
-        }
-        setpgid(job, job);
-        if (in_front)
-            tcsetpgrp(slave_, job);
-        if (write(news, &job, sizeof job) != sizeof job)
-            _exit(127);
-        for (;;) {
-            pollfd command = {commands, POLLIN, 0};
-            if (poll(&command, 1, 5) > 0) {
-                char said = 0;
-                if (read(commands, &said, 1) != 1) {
-                    close(commands);
-                    commands = -1;
-                } else if (said == 'f') {
-                    tcsetpgrp(slave_, job);
-                    kill(-job, SIGCONT);
-                } else if (said == 's' && read(commands, &said, 1) == 1) {
-                    // The job is not waited for before the loop's next turn: it is there.
-                    kill(job, int(said));
-                }
-            }
-            int status;
-            if (waitpid(job, &status, WNOHANG | WUNTRACED) != job)
-                continue;
-            if (WIFSTOPPED(status)) {
-                tcsetpgrp(slave_, getpgrp());
-                continue;
-            }
-            if (WIFSIGNALED(status)) {
-                ::signal(WTERMSIG(status), SIG_DFL);
-                raise(WTERMSIG(status));
-            }
-            _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
-        }
-    }
+                                std::vector<char*>& argv, int commands, int news);
 
-    void tell_shell(char command)
-    {
-        if (write(commands_, &command, 1) != 1)
-            throw std::runtime_error("no shell to tell");
-    }
+    void tell_shell(char command);
 
     // A field of the program's line in /proc, counted from 1 as proc(5) counts them; the
     // state as its character.
-    long long stat_field(int field) const
-    {
-        std::ifstream file("/proc/" + std::to_string(program_pid_) + "/stat");
-        std::string line;
-        if (!std::getline(file, line))
-            return 0;
-        // The name in parentheses may hold blanks; the fields after it do not.
-        std::istringstream rest(line.substr(line.rfind(')') + 2));
-        std::string value;
-        for (int k = 3; k <= field && rest >> value; ++k) {
-        }
-        return field == 3 ? value[0] : std::stoll(value);
-    }
+    long long stat_field(int field) const;
 
     temp_folder folder_;
     std::string program_path_;
