@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The search's benchmark: the table search at 12 to 20 cities on kinds of hard city files,
-// with each kind of passes this machine runs, beside the same passes as they landed before
-// (landed/) and the exhaustive engine that came before them at 12 to 14 cities. Every run
-// is one whole search of the same cities; the closing tables give the fastest of the
-// repetitions, since on a shared machine the others carry its noise, in milliseconds a
-// search, and today's time over the landed one's.
+// with each kind of passes this machine runs, and the exhaustive engine that came before
+// them at 12 to 14 cities. Every run is one whole search of the same cities, named
+// contender/kind/cities; the closing table gives the fastest of the repetitions, since on
+// a shared machine the others carry its noise, in milliseconds a search. bench/against.sh
+// times an earlier commit's build beside this one by those names.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,7 +16,6 @@
 
 #include "city_kinds.h"
 #include "exhaustive/engine.h"
-#include "landed/table.h"
 #include "solver/search.h"
 #include "solver/table.h"
 #include "solver/tables.h"
@@ -47,25 +46,18 @@ struct contender {
     const char* label;
     bool available;
     void (*search)();
-    const char* landed;  // the label of the same passes as they landed, if any
 };
 
 void with_avx2() { search_tours_with(1, pass_kind::avx2); }
 void with_portable() { search_tours_with(1, pass_kind::portable); }
 void with_scalar() { search_tours_with(1, pass_kind::scalar); }
-void landed_avx2() { landed::search_tours_with(1, landed::pass_kind::avx2); }
-void landed_portable() { landed::search_tours_with(1, landed::pass_kind::portable); }
-void landed_scalar() { landed::search_tours_with(1, landed::pass_kind::scalar); }
 void with_engine() { exhaustive_search_tours(1, best_kernel()); }
 
 const contender CONTENDERS[] = {
-    {"table-avx2", passes_available(pass_kind::avx2), with_avx2, "landed-avx2"},
-    {"table-portable", true, with_portable, "landed-portable"},
-    {"table-scalar", true, with_scalar, "landed-scalar"},
-    {"landed-avx2", passes_available(pass_kind::avx2), landed_avx2, nullptr},
-    {"landed-portable", true, landed_portable, nullptr},
-    {"landed-scalar", true, landed_scalar, nullptr},
-    {"exhaustive-engine", true, with_engine, nullptr},
+    {"table-avx2", passes_available(pass_kind::avx2), with_avx2},
+    {"table-portable", true, with_portable},
+    {"table-scalar", true, with_scalar},
+    {"exhaustive-engine", true, with_engine},
 };
 
 std::vector<city_point> cities_of(const bench_kind& kind, int count)
@@ -166,37 +158,6 @@ public:
                             random[random.size() / 2]);
             }
         }
-
-        std::printf("\ntoday's time over the landed one's, the same passes\n%-18s %-12s", "contender", "kind");
-        for (int n = 12; n <= 20; ++n)
-            std::printf(" %8d", n);
-        std::printf("\n");
-        for (const contender& who : CONTENDERS) {
-            if (!who.landed)
-                continue;
-            const contender* before = nullptr;
-            for (const contender& other : CONTENDERS)
-                if (std::string(other.label) == who.landed)
-                    before = &other;
-            for (const bench_kind& kind : KINDS) {
-                std::string row;
-                bool any = false;
-                for (int n = 12; n <= 20; ++n) {
-                    auto now = fastest_.find(name(who, kind, n));
-                    auto then = fastest_.find(name(*before, kind, n));
-                    char cell[32];
-                    if (now == fastest_.end() || then == fastest_.end()) {
-                        std::snprintf(cell, sizeof cell, " %8s", "-");
-                    } else {
-                        std::snprintf(cell, sizeof cell, " %8.2f", now->second / then->second);
-                        any = true;
-                    }
-                    row += cell;
-                }
-                if (any)
-                    std::printf("%-18s %-12s%s\n", who.label, kind.label, row.c_str());
-            }
-        }
     }
 
     static std::string name(const contender& who, const bench_kind& kind, int n)
@@ -208,8 +169,8 @@ private:
     std::map<std::string, double> fastest_;
 };
 
-// Kind by kind and size by size, every contender in turn, so that today's passes and the
-// landed ones meet the machine in the same state.
+// Kind by kind and size by size, every contender in turn, so that the passes and the engine
+// meet the machine in the same state.
 void register_all()
 {
     for (const bench_kind& kind : KINDS) {
