@@ -74,9 +74,11 @@ build_bench "$top" "$against/work"
 then_bench=$against/$short/build/search_bench
 now_bench=$against/work/search_bench
 
-# A row's name is the benchmark's name without the settings the library adds to it.
+# A row's name is the benchmark's name without the settings the library adds to it; what
+# else the benchmark prints holds blanks.
 rows_of() {
-    "$1" --benchmark_list_tests=true | sed 's#/iterations:.*##; s#/repeats:.*##' | awk '!seen[$0]++'
+    "$1" --benchmark_list_tests=true | grep -E '^[^ ]+$' | sed 's#/iterations:.*##; s#/repeats:.*##' |
+        awk '!seen[$0]++'
 }
 runs=$(mktemp -d "${TMPDIR:-/tmp}/against.XXXXXX")
 trap 'rm -rf "$runs"' EXIT
@@ -123,6 +125,8 @@ fastest = {"then": {}, "now": {}}
 for path in glob.glob(os.path.join(runs, "*.json")):
     side, number = os.path.basename(path).split(".")[:2]
     row = rows[int(number) - 1]
+    if os.path.getsize(path) == 0:
+        continue
     for run in json.load(open(path))["benchmarks"]:
         if run.get("run_type", "iteration") != "iteration" or run.get("error_occurred") or run.get("skipped"):
             continue
