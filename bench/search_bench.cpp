@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The search's benchmark: the table search at 12 to 20 cities on kinds of hard city files,
-// with each kind of passes this machine runs, beside the exhaustive engine that came before
-// them at 12 to 14 cities. Every run is one whole search of the same cities; the closing
-// table gives the fastest of the repetitions, since on a shared machine the others carry
-// its noise, in milliseconds a search.
+// with each kind of passes this machine runs, and the exhaustive engine that came before
+// them at 12 to 14 cities. Every run is one whole search of the same cities, named
+// contender/kind/cities; the closing table gives the fastest of the repetitions, since on
+// a shared machine the others carry its noise, in milliseconds a search. bench/against.sh
+// times an earlier commit's build beside this one by those names.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -168,8 +169,8 @@ private:
     std::map<std::string, double> fastest_;
 };
 
-// Kind by kind and size by size, every contender in turn, so that they meet the machine in
-// the same state.
+// Kind by kind and size by size, every contender in turn, so that the passes and the engine
+// meet the machine in the same state.
 void register_all()
 {
     for (const bench_kind& kind : KINDS) {

@@ -27,4 +27,4 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-z,stack-size=1048576")
 # The garbage collector on one thread: node 20's, marking beside the program, now and then
 # ends the process with a segmentation fault as it exits, after a search of 20 cities has
 # grown the module's memory.
-set(CMAKE_CROSSCOMPILING_EMULATOR node --no-warnings --single-threaded-gc ${CMAKE_CURRENT_LIST_DIR}/../tests/run_wasm.mjs)
+set(CMAKE_CROSSCOMPILING_EMULATOR node --no-warnings --single-threaded-gc ${CMAKE_CURRENT_LIST_DIR}/../tests/page/run_wasm.mjs)

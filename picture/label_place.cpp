@@ -17,16 +17,6 @@ constexpr double WIDE = 1.0;
 constexpr double ASCENT = 0.95;
 constexpr double DESCENT = 0.25;
 
-spot middle(const box& b)
-{
-    return {(b.left + b.right) / 2, (b.top + b.bottom) / 2};
-}
-
-double length_of(double dx, double dy)
-{
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 bool overlaps_an_anchor(const box& b, const label_text* texts, int count)
 {
     for (int k = 0; k < count; ++k) {

@@ -3,20 +3,8 @@
 // free ground, and where it had to move away, with a line back that crosses nothing.
 #pragma once
 
+#include "picture/geometry.h"
 #include "solver/cities.h"
-
-// A point in pixels, y growing downwards.
-struct spot {
-    double x, y;
-};
-
-struct box {
-    double left, top, right, bottom;
-};
-
-struct segment {
-    spot a, b;
-};
 
 // A text label: where its text begins on the baseline (or ends, for a label whose text
 // is aligned to its right, as in a column left of what it names), and a line back to what

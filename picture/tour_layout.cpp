@@ -36,16 +36,6 @@ box around(spot p, double radius)
     return {p.x - radius, p.y - radius, p.x + radius, p.y + radius};
 }
 
-spot middle(const box& b)
-{
-    return {(b.left + b.right) / 2, (b.top + b.bottom) / 2};
-}
-
-double length_of(double dx, double dy)
-{
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 box dot_box(const tour_layout& view, int32_t city)
 {
     return around(view.city[city], city == 0 ? RING : DOT);
@@ -79,12 +69,10 @@ chevron chevron_at(spot a, double ux, double uy, double along, double beside)
     return c;
 }
 
-// The arrows: at the middle of each step where that is free, else as near it as is, and
-// beside the line where the step shares its ground with another.
-void place_arrows(tour_layout& view, board& picture, const int32_t* order)
+// Which steps share their ground with another; where any does, the arrows are numbered.
+void find_shared_steps(tour_layout& view, const int32_t* order, bool* shared)
 {
     const int32_t n = city_count;
-    bool shared[MAX_CITIES] = {};
     for (int32_t k = 0; k < n && n > 1; ++k) {
         for (int32_t j = 0; j < n; ++j) {
             if (j != k && share_ground(view.city[order[k]], view.city[order[(k + 1) % n]], view.city[order[j]],
@@ -93,6 +81,15 @@ void place_arrows(tour_layout& view, board& picture, const int32_t* order)
         }
         view.numbered = view.numbered || shared[k];
     }
+}
+
+// The arrows: at the middle of each step where that is free, else as near it as is, and
+// beside the line where the step shares its ground with another.
+void place_arrows(tour_layout& view, board& picture, const int32_t* order)
+{
+    const int32_t n = city_count;
+    bool shared[MAX_CITIES] = {};
+    find_shared_steps(view, order, shared);
     for (int32_t k = 0; k < n && n > 1; ++k) {
         spot a = view.city[order[k]], b = view.city[order[(k + 1) % n]];
         double length = length_of(b.x - a.x, b.y - a.y);
@@ -123,12 +120,10 @@ void place_arrows(tour_layout& view, board& picture, const int32_t* order)
     }
 }
 
-// The whole layout for one margin; false when some label found no place.
-bool lay_out(tour_layout& view, double margin, const int32_t* order, const char* title_words, const char* length_text)
+// What the labels must keep clear of, before any is placed: the title's band, the dots,
+// and the lines of the tour, which a label had better not cross.
+void start_board(board& picture, const tour_layout& view, const int32_t* order)
 {
-    view = tour_layout{};
-    fit_cities(cities, city_count, margin, title_words, length_text, view);
-    static board picture;
     picture = board{};
     picture.width = view.width;
     picture.height = view.height;
@@ -139,12 +134,13 @@ bool lay_out(tour_layout& view, double margin, const int32_t* order, const char*
         picture.take(dot_box(view, city));
     for (int32_t k = 0; k < city_count && city_count > 1; ++k)
         picture.draw(view.city[order[k]], view.city[order[(k + 1) % city_count]]);
-    place_arrows(view, picture, order);
+}
 
-    // Cities whose dots are drawn over one another (on one spot, or closer than a dot) are
-    // one crowd: no label could stand beside one of them alone, so theirs stand one under
-    // the other, each with its leader. A crowd's labels are placed with its first city.
-    int32_t crowd[MAX_CITIES];
+// Cities whose dots are drawn over one another (on one spot, or closer than a dot) are one
+// crowd: no label could stand beside one of them alone, so theirs stand one under the
+// other, each with its leader. Each city's crowd is named by its first city.
+void find_crowds(const tour_layout& view, int32_t* crowd)
+{
     for (int32_t city = 0; city < city_count; ++city) {
         crowd[city] = city;
         for (int32_t other = 0; other < city; ++other) {
@@ -157,6 +153,12 @@ bool lay_out(tour_layout& view, double margin, const int32_t* order, const char*
             }
         }
     }
+}
+
+// The cities' labels, a crowd's placed together with its first city; false when some found
+// no place.
+bool place_city_labels(tour_layout& view, board& picture, const int32_t* crowd)
+{
     bool all = true;
     for (int32_t city = 0; city < city_count; ++city) {
         if (crowd[city] != city)
@@ -182,6 +184,13 @@ bool lay_out(tour_layout& view, double margin, const int32_t* order, const char*
         for (int k = 0; k < count; ++k)
             view.label[members[k]] = placed[k];
     }
+    return all;
+}
+
+// The steps' numbers, where steps share their ground; false when some found no place.
+bool place_step_numbers(tour_layout& view, board& picture)
+{
+    bool all = true;
     for (int32_t k = 0; k < city_count && view.numbered; ++k) {
         arrow_place& arrow = view.arrow[k];
         if (!arrow.drawn)
@@ -198,6 +207,21 @@ bool lay_out(tour_layout& view, double margin, const int32_t* order, const char*
         all = place_labels(picture, &number, 1, ideal, &arrow.number) && all;
     }
     return all;
+}
+
+// The whole layout for one margin, in its steps; false when some label found no place.
+bool lay_out(tour_layout& view, double margin, const int32_t* order, const char* title_words, const char* length_text)
+{
+    view = tour_layout{};
+    fit_cities(cities, city_count, margin, title_words, length_text, view);
+    static board picture;
+    start_board(picture, view, order);
+    place_arrows(view, picture, order);
+    int32_t crowd[MAX_CITIES];
+    find_crowds(view, crowd);
+    bool cities_placed = place_city_labels(view, picture, crowd);
+    bool numbers_placed = place_step_numbers(view, picture);
+    return cities_placed && numbers_placed;
 }
 
 }  // namespace

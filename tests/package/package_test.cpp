@@ -184,23 +184,23 @@ TEST(package, unpacked_it_runs_the_sample_that_comes_with_it)
 }
 
 #ifdef DEBIAN_PACKAGE
-// What dpkg-buildpackage makes of the source package, called as the README calls it, so
-// that the README's install line finds the package.
+// What dpkg-buildpackage makes of the source package, called as doc/building.md calls
+// it, so that its install line finds the package.
 TEST(package, is_named_as_the_readme_names_it)
 {
     temp_folder work;
     if (run_program_in(work.path(), "/usr/bin/dpkg", {"--print-architecture"}).output != "amd64\n")
-        GTEST_SKIP() << "the README names the packages of x86-64 machines";
+        GTEST_SKIP() << "doc/building.md names the packages of x86-64 machines";
     std::set<std::string> made = names_in(PACKAGE_OUTPUT);
     for (const std::string name :
          {"shortest-tour_1.0.0.orig.tar.xz", "shortest-tour_1.0.0-1.debian.tar.xz", "shortest-tour_1.0.0-1.dsc",
           "shortest-tour_1.0.0-1_amd64.deb", "shortest-tour-dbgsym_1.0.0-1_amd64.deb",
           "shortest-tour_1.0.0-1_amd64.changes"})
         EXPECT_EQ(made.count(name), 1u) << "no " << name << " made";
-    std::string readme = contents(SOURCE_DIR "/README.md");
+    std::string building = contents(SOURCE_DIR "/doc/building.md");
     for (const std::string said : {"sudo apt install ../shortest-tour_1.0.0-1_amd64.deb", "dpkg-buildpackage -us -uc",
                                    "shortest-tour_1.0.0.orig.tar.xz", "shortest-tour-dbgsym_1.0.0-1_amd64.deb"})
-        EXPECT_NE(readme.find(said), std::string::npos) << "the README does not say " << said;
+        EXPECT_NE(building.find(said), std::string::npos) << "doc/building.md does not say " << said;
 }
 
 // Debian's places: the documents in the folder named after the package, compressed but for
@@ -580,16 +580,17 @@ TEST(licence, license_and_the_copyright_file_say_the_same)
     EXPECT_EQ(copyright_terms, terms);
 }
 #else
-// The zip is called what the README calls it, so that the user's double-click finds it.
+// The zip is called what doc/building.md calls it, so that the user's double-click finds
+// it.
 TEST(package, is_named_as_the_readme_names_it)
 {
     fs::path package = the_package();
     ASSERT_FALSE(package.empty()) << "no package made";
     EXPECT_EQ(package.filename().string(), "shortest-tour-1.0.0-windows-x86_64.zip");
-    std::string readme = contents(SOURCE_DIR "/README.md");
-    EXPECT_NE(readme.find("`build/packages/`"), std::string::npos);
-    EXPECT_NE(readme.find("shortest-tour-1.0.0-windows-x86_64.zip"), std::string::npos)
-        << "the README names another package";
+    std::string building = contents(SOURCE_DIR "/doc/building.md");
+    EXPECT_NE(building.find("`build/packages/`"), std::string::npos);
+    EXPECT_NE(building.find("shortest-tour-1.0.0-windows-x86_64.zip"), std::string::npos)
+        << "doc/building.md names another package";
 }
 
 // The package preset delivers the zip and its checksum, and nothing else, into
