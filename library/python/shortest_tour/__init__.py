@@ -166,7 +166,7 @@ def solve_many(matrices, start: int = 0, end: int = CLOSED,
     """solve() for each of many matrices, on a pool of threads, in the order given.
 
     Each thread searches in a workspace of its own, so the searches run at once; threads is
-    how many (all the processor's cores where None). Every matrix is checked before any
+    how many (every core this process may run on where None). Every matrix is checked before any
     search starts; the first bad one raises ValueError.
 
     >>> [length for order, length in solve_many([[[0, 1], [2, 0]], [[0, 3], [4, 0]]])]
@@ -176,7 +176,7 @@ def solve_many(matrices, start: int = 0, end: int = CLOSED,
     start = int(start)
     squares = [_square(matrix) for matrix in matrices]
     if threads is None:
-        threads = os.cpu_count() or 1
+        threads = len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else os.cpu_count() or 1
     if int(threads) < 1:
         raise ValueError("threads must be at least 1")
     if len(squares) <= 1 or int(threads) == 1:
