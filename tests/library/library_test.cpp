@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -446,7 +447,7 @@ TEST(library, smaller_tours_embedded_in_larger_walks)
 }
 
 // A table that cannot be had is a status, not a crash: in a process whose address space
-// is too small for the table of 24 cities (736 MiB), which then still searches 20 (38 MiB).
+// has no room for the table of 24 cities (736 MiB), which then still searches 20 (38 MiB).
 // The sanitizers' own reservations need more address space than any such limit leaves.
 TEST(library, a_table_that_cannot_be_had_is_the_no_memory_status)
 {
@@ -461,7 +462,16 @@ TEST(library, a_table_that_cannot_be_had_is_the_no_memory_status)
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        rlimit limit{std::size_t(400) << 20, std::size_t(400) << 20};
+        // Room for 200 MiB more than the process holds already, whatever earlier tests in
+        // it left there.
+        std::size_t pages = 0;
+        if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%zu", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        std::size_t room = pages * std::size_t(sysconf(_SC_PAGESIZE)) + (std::size_t(200) << 20);
+        rlimit limit{room, room};
         if (setrlimit(RLIMIT_AS, &limit) != 0)
             _exit(10);
         // An emulator (qemu) keeps the limit to itself: then there is nothing to test.
@@ -476,8 +486,12 @@ TEST(library, a_table_that_cannot_be_had_is_the_no_memory_status)
         if (shortest_tour_solve_matrix(solver, large.data(), 24, 24, 0, SHORTEST_TOUR_CLOSED, order, &length) !=
             SHORTEST_TOUR_NO_MEMORY)
             _exit(12);
-        if (shortest_tour_solve_matrix(nullptr, large.data(), 24, 24, 0, SHORTEST_TOUR_OPEN, order, &length) !=
-            SHORTEST_TOUR_NO_MEMORY)
+        // The workspace of a new thread, which no earlier search has grown.
+        shortest_tour_status in_thread = SHORTEST_TOUR_OK;
+        std::thread([&] {
+            in_thread = shortest_tour_solve_matrix(nullptr, large.data(), 24, 24, 0, SHORTEST_TOUR_OPEN, order, &length);
+        }).join();
+        if (in_thread != SHORTEST_TOUR_NO_MEMORY)
             _exit(13);
         if (shortest_tour_solve_matrix(solver, smaller.data(), 20, 20, 0, SHORTEST_TOUR_CLOSED, order, &length) !=
             SHORTEST_TOUR_OK)
