@@ -34,9 +34,10 @@ struct terminal_options {
     bool hangup_ignored = false;           // started with SIGHUP ignored, as nohup does
     std::vector<std::string> environment;  // "NAME=value", on top of LC_ALL=C.UTF-8; "NAME=" empties it
     std::string program = PROGRAM_PATH;    // what runs, through PROGRAM_LAUNCHER where there is one
-    // The program on one processor with a busy loop that has some seventy times its share of
-    // it, as on a slow or busy machine: a search of 25 ms takes seconds (more where other
-    // work shares that processor too, so the tests of such runs wait minutes at most).
+    // The program on one processor with a busy loop at the test's own priority, the program
+    // at the lowest, as on a slow or busy machine: the largest search then takes seconds
+    // (more where other work shares that processor too, so the tests of such runs wait
+    // minutes at most).
     bool slowed = false;
     std::vector<std::string> arguments;
     unsigned short columns = 80;

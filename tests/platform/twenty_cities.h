@@ -16,8 +16,9 @@ const std::string TWENTY_LENGTH = "2197.559753";
 const std::string TWENTY_ORDER = "00\n09\n15\n19\n08\n16\n17\n02\n05\n11\n10\n14\n18\n13\n03\n04\n01\n06\n07\n12\n";
 const std::string TWENTY_RESULT = "0\n9\n15\n19\n8\n16\n17\n2\n5\n11\n10\n14\n18\n13\n3\n4\n1\n6\n7\n12\n";
 
-// The costliest kind of twenty cities found: a cluster within a few units in the last place
-// of (1, 1), and one city far away: three times as long as random cities.
+// The costliest kind of twenty cities found (bench/README.md): a cluster within a few units
+// in the last place of (1, 1), and one city far away, where every state lies on a shortest
+// tour.
 inline std::string costliest_cities()
 {
     std::string text;

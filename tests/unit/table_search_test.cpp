@@ -76,8 +76,8 @@ TEST(table_search, gives_what_trying_every_tour_gives)
     int kind_number = 0;
     for (const auto& kind : city_kinds()) {
         for (int n = 2; n <= 12; ++n) {
-            // The plain search takes a tenth of a second at 11 cities and a second at 12:
-            // fewer files there.
+            // The plain search's time grows with the factorial of the cities: fewer files
+            // from 11 on.
             int files = n <= 10 ? 4 : n == 11 ? kind_number % 2 == 0 : kind_number % 9 == 0;
             for (int file = 0; file < files; ++file) {
                 std::vector<city_point> points = kind.make(n, random);
