@@ -30,7 +30,7 @@ function start_worker() {
 
 function send(request) {
   in_flight = true;
-  worker.postMessage({ id: request.id, cities: request.cities });
+  worker.postMessage({ id: request.id, cities: request.cities, language });
 }
 
 // Asks the program about a city file: the page's own, or one opened, whose answer goes to
@@ -114,6 +114,9 @@ function render_answer() {
   const heading = lines.indexOf('最佳访问序列:');
   const order = heading < 0 ? [] : lines.slice(heading + 1).filter((line) => line !== '');
   $('order').textContent = order.length ? words().order + [...order, order[0]].join(' → ') : '';
+  // With no tour to try, the length is the search's start value: a line says why.
+  $('few').hidden = !(answer.read && answer.cities.length <= 2);
+  $('few').textContent = $('few').hidden ? '' : answer.id === latest && city_file.blank ? words().few_none : words().few_one;
   const picture = $('picture');
   if (picture_url) {
     picture.src = picture_url;
@@ -127,7 +130,7 @@ function render_answer() {
   message.hidden = !(answer.read && !answer.drawn);
   message.textContent = message.hidden ? '' : translated(gbk.decode(answer.picture)).trim();
   $('save-result').disabled = !answer.read;
-  $('save-picture').disabled = !(answer.read && answer.drawn);
+  $('save-picture').disabled = $('save-png').disabled = !(answer.read && answer.drawn);
   $('answer').dataset.id = answer.id;
   document.body.dataset.answered = answer.id === latest ? 'latest' : 'behind';
 }
@@ -149,4 +152,24 @@ function save_result() {
 function save_picture() {
   if (shown_answer && shown_answer.drawn)
     save('tour.svg', shown_answer.picture, 'image/svg+xml');
+}
+
+// The picture as PNG: the SVG drawn by the browser at twice its size, for sharper pixels.
+async function save_png() {
+  if (!(shown_answer && shown_answer.drawn && picture_url))
+    return;
+  const image = new Image();
+  image.src = picture_url;
+  await image.decode();
+  const canvas = document.createElement('canvas');
+  canvas.width = 2 * image.naturalWidth;
+  canvas.height = 2 * image.naturalHeight;
+  canvas.getContext('2d').drawImage(image, 0, 0, canvas.width, canvas.height);
+  canvas.toBlob((png) => save('tour.png', png, 'image/png'), 'image/png');
+}
+
+// The page's city file asked about again in the language now, for the picture's words.
+function ask_in_language() {
+  if (shown_answer)
+    ask();
 }

@@ -22,6 +22,8 @@ const city_file = {
   cities: [],          // as the program read them: {x, y}
   blank: true,         // no record at all: the plane shows none (the program reads one at 0, 0)
   readable: true,
+  stop: null,          // where the reader stopped in a text it refused, and why: {line, column, kind, character}
+  ignored: null,       // where records past the last the program reads begin: {line}
 };
 
 const WHITE = /^[ \t\n\v\f\r]*$/;
@@ -53,38 +55,81 @@ function coordinate_text(value) {
   return String(value);
 }
 
-function text_of(cities) {
-  return cities.map((c) => `${coordinate_text(c.x)}, ${coordinate_text(c.y)}\n`).join('');
+// The text of each city as the text writes it now, where it holds one city a line (blank
+// lines aside) and each line's two numbers are that city's: a city the plane leaves as it
+// was keeps its line, digits and all.
+function lines_of_cities() {
+  const lines_kept = new Map();
+  if (!city_file.whole || !city_file.readable || city_file.blank)
+    return lines_kept;
+  let text = $('text').value.replace(/^\ufeff/, '');
+  if (text.includes('\x1a'))
+    text = text.slice(0, text.indexOf('\x1a'));
+  const lines = text.split('\n').map((line) => line.replace(/\r$/, '')).filter((line) => line.trim() !== '');
+  const cities = city_file.cities;
+  const same = (field, value) => /^[+-]?[0-9.]+([eE][+-]?[0-9]+)?$/.test(field) && Object.is(Number(field), value);
+  const one_a_line = lines.length === cities.length && lines.every((line, k) => {
+    const fields = /^\s*(\S+),\s*(\S+)\s*$/.exec(line);
+    return fields && same(fields[1], cities[k].x) && same(fields[2], cities[k].y);
+  });
+  if (one_a_line)
+    cities.forEach((c, k) => lines_kept.set(c, lines[k]));
+  return lines_kept;
 }
 
-// The cities changed on the plane: the text is written anew from them.
-function set_cities(cities) {
+function text_of(cities, lines_kept = new Map()) {
+  return cities.map((c) => `${lines_kept.get(c) ?? `${coordinate_text(c.x)}, ${coordinate_text(c.y)}`}\n`).join('');
+}
+
+// The cities changed on the plane: the text is written anew from them, each city left as it
+// was in the words it had. A drag goes on changing the one edit it began.
+function set_cities(cities, kind = 'plane') {
+  remember(kind);
+  const lines_kept = lines_of_cities();
   city_file.cities = cities;
   city_file.blank = cities.length === 0;
   city_file.readable = true;
-  const text = text_of(cities);
+  city_file.stop = city_file.ignored = null;
+  const text = text_of(cities, lines_kept);
   show_text(text);
   city_file.head = new TextEncoder().encode(text);
   city_file.source = new Blob([city_file.head]);
   draw_plane();
-  ask();
+  changed();
 }
 
 function typed() {
-  city_file.head = new TextEncoder().encode($('text').value);
+  remember('typing');
+  take_text($('text').value);
+}
+
+// A text for the program to read as the city file, as it stands in the text area.
+function take_text(text) {
+  if ($('text').value !== text)
+    show_text(text);
+  city_file.head = new TextEncoder().encode(text);
   city_file.source = new Blob([city_file.head]);
   city_file.from_text = true;
+  changed();
+}
+
+// Every change of the city file: the program asked about it, the page's address written.
+function changed() {
+  withdraw_offer();
   ask();
+  write_link();
 }
 
 // A file opened: its bytes as they are, for the program's reader to take or refuse. One
-// it refuses changes nothing on the page.
+// it refuses changes nothing on the page but the status line, which says where and why.
 function open_file(file) {
   ask(file, async (answer) => {
     if (!answer.read) {
-      say('refused', file.name, true);
+      const stop = await stop_in(file, answer.stopped_at);
+      say('refused', { name: file.name, stop }, true);
       return;
     }
+    remember('open');
     await take_file(file, answer);
     say('opened', file.name);
   });
@@ -97,23 +142,30 @@ function show_text(text, whole = true) {
 }
 
 async function take_file(source, answer) {
+  const head = new Uint8Array(await source.slice(0, SHOWN).arrayBuffer());
   city_file.source = source;
-  city_file.head = new Uint8Array(await source.slice(0, SHOWN).arrayBuffer());
+  city_file.head = head;
   show_text(utf8.decode(city_file.head), source.size <= SHOWN);
   city_file.from_text = true;
+  withdraw_offer();
   take_answer(answer);
   fit_view();
+  write_link();
 }
 
 // The latest answer to the page's own city file: where the text is what the cities come
-// from, the plane shows what the program read.
+// from, the plane shows what the program read; where the reader stopped, in a text it
+// refused or before records it does not read, the page says so.
 function take_cities_read(answer) {
+  find_stop(answer);
   if (!city_file.from_text)
     return;
   city_file.from_text = false;
   city_file.readable = answer.read;
-  if (!answer.read)
+  if (!answer.read) {
+    consider_offer(answer);
     return;
+  }
   city_file.cities = [];
   for (let k = 0; k < answer.cities.length; k += 2)
     city_file.cities.push({ x: answer.cities[k], y: answer.cities[k + 1] });
@@ -122,6 +174,64 @@ function take_cities_read(answer) {
     city_file.cities = [];
   if (selected >= city_file.cities.length)
     selected = -1;
+}
+
+// Where the reader stopped in the city file, said in words once it is found: the line
+// and character of the byte it could not take, or where the records it leaves begin.
+async function find_stop(answer) {
+  const source = city_file.source;
+  city_file.stop = city_file.ignored = null;
+  if (!answer.read) {
+    const stop = await stop_in(source, answer.stopped_at);
+    if (source === city_file.source)
+      city_file.stop = stop;
+  } else if (answer.cities.length === 2 * MAX_CITIES && answer.stopped_at < answer.size) {
+    const at = await stop_in(source, answer.stopped_at);
+    if (source === city_file.source && at.character !== '\x1a')
+      city_file.ignored = at;
+  }
+  render_status();
+}
+
+// The place of a byte of the city file, and what kind of thing the reader met there. The
+// reader stops at the first byte that does not fit its records: this tells the user what
+// the byte is, and what stands before it, no more.
+async function stop_in(source, offset) {
+  const before = new Uint8Array(await source.slice(0, offset).arrayBuffer());
+  const after = new Uint8Array(await source.slice(offset, offset + 256).arrayBuffer());
+  let line = 1, line_start = 0;
+  for (let k = 0; k < before.length; ++k) {
+    if (before[k] === 0x0a) {
+      ++line;
+      line_start = k + 1;
+    }
+  }
+  const column = [...utf8.decode(before.subarray(line_start)).replace(/^\ufeff/, '')].length + 1;
+  const strict = new TextDecoder('utf-8', { fatal: true });
+  let character = null;
+  for (let n = 1; n <= Math.min(4, after.length) && character === null; ++n) {
+    try {
+      character = strict.decode(after.subarray(0, n));
+    } catch {
+      // not a whole character yet
+    }
+  }
+  const stop = { line, column, character, kind: 'number_wanted' };
+  const last = before.length ? String.fromCharCode(before[before.length - 1]) : '';
+  if (character === null || /^[\x00-\x08\x0e-\x1f\x7f\ufeff]$/.test(character) && character !== '\x1a') {
+    stop.kind = 'not_text';
+    stop.character = after.length ? '0x' + after[0].toString(16).toUpperCase().padStart(2, '0') : '';
+  } else if (character === '\uff0c') {
+    stop.kind = 'wide_comma';
+  } else if (/^\p{L}$/u.test(character)) {
+    stop.kind = 'letter';
+  } else if (character === ' ' || character === '\t') {
+    const next = utf8.decode(after).replace(/^[ \t\n\v\f\r]*/, '');
+    stop.kind = next.startsWith(',') ? 'blank_before_comma' : 'separator';
+  } else if (/[0-9.]/.test(last)) {
+    stop.kind = 'separator';
+  }
+  return stop;
 }
 
 function save(name, bytes, type) {

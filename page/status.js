@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The status line under the plane: what the page last did or refused, else what the
-// cities are like (none yet, not readable, outside the view), and the count of cities.
+// cities are like (none yet, not readable and where, outside the view); the line after it
+// on records the program does not read; and the count of cities.
 'use strict';
 
 let status_said = null;  // [word, argument, warning], or null: the cities speak for themselves
@@ -23,7 +24,7 @@ function render_status() {
     text = typeof words()[word] === 'function' ? words()[word](argument) : words()[word];
     warning = is_warning;
   } else if (!city_file.readable) {
-    text = words().unreadable_text;
+    text = words().unreadable_text(city_file.stop);
     warning = true;
   } else if (!city_file.whole) {
     text = words().large;
@@ -33,8 +34,11 @@ function render_status() {
     text = words().not_finite;
   } else if (city_file.cities.some((c) => !inside_view(c))) {
     text = words().outside;
+  } else if (too_fine_to_draw()) {
+    text = words().too_fine;
   }
   status.textContent = text;
   status.classList.toggle('warning', warning);
+  $('file-note').textContent = city_file.readable && city_file.ignored ? words().ignored(city_file.ignored) : '';
   $('capacity').textContent = words().capacity(city_file.readable ? city_file.cities.length : 0);
 }
