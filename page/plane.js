@@ -19,6 +19,7 @@ let selected = -1;        // the city chosen on the plane, or -1
 let press = null;         // the pointer held down on the plane: {city, from, moved, touch, timer}
 let cursor = null;        // the keys' cursor, in city coordinates
 let pointer_kind = matchMedia('(pointer: coarse)').matches ? 'touch' : 'mouse';
+let drawn_size = null;    // the plane's size when it was last drawn
 let long_pressed_at = -Infinity;
 
 function plane_size() {
@@ -37,10 +38,27 @@ function to_pixels(c) {
   return { x: pixels_apart(view.left, c.x), y: pixels_apart(c.y, view.top) };
 }
 
-function inside_view(c) {
+function inside_view(c, size = plane_size()) {
   const p = to_pixels(c);
-  const size = plane_size();
   return p.x >= 0 && p.y >= 0 && p.x <= size.width && p.y <= size.height;
+}
+
+// The plane's size follows the window: the view keeps its middle and its scale, and where
+// it showed every city before, it is fitted to them again if some no longer show.
+function follow_size(size) {
+  const before = drawn_size;
+  drawn_size = size;
+  if (!before || before.width === size.width && before.height === size.height)
+    return false;
+  const drawn = city_file.cities.filter((c) => Number.isFinite(c.x) && Number.isFinite(c.y));
+  const all_shown = drawn.every((c) => inside_view(c, before));
+  view = { left: clamped(view.left + (before.width - size.width) / 2 * view.unit),
+           top: clamped(view.top - (before.height - size.height) / 2 * view.unit), unit: view.unit };
+  if (all_shown && !drawn.every((c) => inside_view(c, size))) {
+    fit_view();
+    return true;
+  }
+  return false;
 }
 
 function clamped(value) {
@@ -83,7 +101,8 @@ function to_cities(p) {
 
 // The first view: whole numbers at a click, 0, 0 at the bottom left.
 function first_view() {
-  view = { left: 0, top: plane_size().height, unit: 1 };
+  drawn_size = plane_size();
+  view = { left: 0, top: drawn_size.height, unit: 1 };
 }
 
 function fit_view() {
@@ -105,6 +124,7 @@ function fit_view() {
   // One spot alone keeps the scale it has, coarse enough for doubles to tell pixels apart.
   const unit = Math.max(extent > 0 ? extent : view.unit, largest * 2 * FINEST, Number.MIN_VALUE);
   view = { left: clamped(middle_x - unit / 2 * size.width), top: clamped(middle_y + unit / 2 * size.height), unit };
+  drawn_size = size;
   cursor = null;
   draw_plane();
 }
@@ -157,6 +177,8 @@ function draw_grid(plane, size) {
 function draw_plane() {
   const plane = $('plane');
   const size = plane_size();
+  if (follow_size(size))
+    return;
   plane.setAttribute('viewBox', `0 0 ${size.width} ${size.height}`);
   plane.replaceChildren();
   draw_grid(plane, size);

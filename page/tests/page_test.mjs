@@ -398,6 +398,14 @@ const TESTS = {
       check(`${name}: no grid value twice on an axis`, labels.length === new Set(labels).size || labels.length <= 2 * new Set(labels).size,
             labels.join(' '));
     }
+    // Views far from 0 and finer than doubles can tell apart there, which no fit gives but
+    // the drawing must survive all the same: it answers, and draws no grid it cannot label.
+    for (const [left, unit] of [[1e17, 0.05], [-1e300, 1e-10], [9007199254740990, 1e-3], [1e308, 1e290]]) {
+      await value_of(browser, `(() => { unsay(); view = { left: ${left}, top: ${left}, unit: ${unit} }; draw_plane(); })()`, 10);
+      const status = await value_of(browser, `document.getElementById('status').textContent`, 10);
+      check(`a view at ${left} with ${unit} a pixel: drawn, and said so where too fine`,
+            status.includes('分不清') || status.includes('视图之外') || status === '', status);
+    }
   },
 
   // Where there is no picture, nothing shows and nothing is announced: no broken image.
@@ -520,7 +528,11 @@ const TESTS = {
       await new Promise((done) => setTimeout(done, 200));
     await wait_for(browser, answered);
     check_equal('a swipe from an empty spot adds no city', await count(), 1);
-    console.log(`the swipe scrolled the page by ${(await value_of(browser, 'scrollY')) - scrolled} pixels`);
+    // Firefox's touches made over WebDriver scroll nothing, whatever the page allows.
+    const by = (await value_of(browser, 'scrollY')) - scrolled;
+    if (browser.engine === 'chromium')
+      check('a swipe from an empty spot scrolls the page', by > 100, `${by} pixels`);
+    console.log(`the swipe scrolled the page by ${by} pixels`);
     await value_of(browser, `document.getElementById('plane').scrollIntoView({ block: 'center' })`);
     plane = await middle_of(browser, '#plane');
     const city = at(0.3, 0.4);
@@ -746,12 +758,14 @@ const TESTS = {
     await open_page(browser);
     // The file's search runs while the text is typed: the answer is then the answer to the
     // text on the screen, whichever came last.
-    const twenty = Array.from({ length: 20 }, (_, k) => `${(k * 37) % 101}.5, ${(k * 53) % 97}\n`).join('') + ' '.repeat(900000);
+    // Either may take the longer: a file of a MiB less a little to read and three cities
+    // typed, or a small file and twenty cities typed, whose search takes some milliseconds.
+    const twenty = Array.from({ length: 20 }, (_, k) => `${(k * 37) % 101}.5, ${(k * 53) % 97}\n`).join('');
     const path = join(work, 'twenty.txt');
-    writeFileSync(path, twenty);
-    for (let round = 0; round < 3; ++round) {
+    for (let round = 0; round < 4; ++round) {
+      writeFileSync(path, round % 2 ? '0, 0\n3, 0\n0, 4\n' : twenty + ' '.repeat(900000));
       await open_file(browser, path);
-      await type_text(browser, `0, 0\n${round + 1}, 5\n9, 9\n`);
+      await type_text(browser, round % 2 ? twenty.replace('0.5', `${round}.25`) : `0, 0\n${round + 1}, 5\n9, 9\n`);
       await wait_for(browser, `document.getElementById('status').textContent.includes('twenty.txt') && ${answered}`);
       await new Promise((done) => setTimeout(done, 300));
       await wait_for(browser, answered);
@@ -790,6 +804,23 @@ const TESTS = {
       expected.push(`${Math.round(x - box.left)}, ${Math.round(box.height - (y - box.top))}`);
     }
     check_equal('clicks in the first view give whole numbers', (await value_of(browser, `document.getElementById('text').value`)).trim(), expected.join('\n'));
+    // In the sample's view, between 3 and 30 pixels a unit: to a tenth, within half a tenth of the spot.
+    await type_text(browser, '12.5, 40\n3, 7.25\n-8, 15\n20, -4.5\n0, 0\n-15.75, -10\n7, 22\n30, 18\n-4, -20\n16, 5\n');
+    await wait_for(browser, answered);
+    await click(browser, '#fit');
+    await value_of(browser, `document.getElementById('plane').scrollIntoView({ block: 'center' })`);
+    const fitted = await middle_of(browser, '#plane');
+    for (const [sx, sy] of [[0.13, 0.21], [0.52, 0.87], [0.91, 0.44]]) {
+      const x = Math.round(fitted.left + sx * fitted.width), y = Math.round(fitted.top + sy * fitted.height);
+      await click_at(browser, x, y);
+      await wait_for(browser, answered);
+      const added = (await value_of(browser, `document.getElementById('text').value`)).trim().split('\n').pop();
+      const exact = await value_of(browser, `[view.left + (${x} - ${fitted.left}) * view.unit, view.top - (${y} - ${fitted.top}) * view.unit, view.unit]`);
+      const [cx, cy] = added.split(', ');
+      check(`a click in the sample's view, to a tenth: ${added}`, exact[2] > 0.0317 && exact[2] < 0.316 &&
+            [cx, cy].every((v) => /^-?\d+(\.\d)?$/.test(v)) && Math.abs(cx - exact[0]) <= 0.05 + 1e-9 && Math.abs(cy - exact[1]) <= 0.05 + 1e-9,
+            `${added} for ${exact.slice(0, 2).join(', ')} at ${exact[2]} a pixel`);
+    }
     // The order line ends with the step back to the start.
     await type_text(browser, '12.5, 40\n3, 7.25\n-8, 15\n20, -4.5\n0, 0\n-15.75, -10\n7, 22\n30, 18\n-4, -20\n16, 5\n');
     await wait_for(browser, answered);
