@@ -72,6 +72,13 @@ function received(message) {
     show_answer(message);
 }
 
+// Whether the answer's tour goes back to its start. Every tour the program finds does; the
+// choice of an open path, or of a path to a chosen city, will come with the search that
+// makes them, through send() and the worker's run, and tell here.
+function tour_is_closed(answer) {
+  return true;
+}
+
 // An answer asked for apart, about a file opened, taken as the page's latest: any older one
 // still on its way is passed over.
 function take_answer(answer) {
@@ -113,7 +120,8 @@ function render_answer() {
   const lines = report.split('\n');
   const heading = lines.indexOf('最佳访问序列:');
   const order = heading < 0 ? [] : lines.slice(heading + 1).filter((line) => line !== '');
-  $('order').textContent = order.length ? words().order + [...order, order[0]].join(' → ') : '';
+  const steps = tour_is_closed(answer) ? [...order, order[0]] : order;
+  $('order').textContent = order.length ? words().order + steps.join(' → ') : '';
   // With no tour to try, the length is the search's start value: a line says why.
   $('few').hidden = !(answer.read && answer.cities.length <= 2);
   $('few').textContent = $('few').hidden ? '' : answer.id === latest && city_file.blank ? words().few_none : words().few_one;

@@ -162,10 +162,16 @@ function draw_grid(plane, size) {
     return;
   const grid = element('g', {}, plane);
   const e = edges();
+  // A value written only where it clears the one before it (long numbers far from 0).
+  let free_from = -Infinity;
   for (const value of grid_values(e.left, e.right, step)) {
     const x = to_pixels({ x: value, y: 0 }).x;
     element('line', { x1: x, y1: 0, x2: x, y2: size.height, class: value === 0 ? 'axis' : 'grid' }, grid);
-    element('text', { x: x + 2, y: size.height - 3, class: 'scale' }, grid).textContent = String(rounded(value, step));
+    const text = String(rounded(value, step));
+    if (x + 2 >= free_from) {
+      element('text', { x: x + 2, y: size.height - 3, class: 'scale' }, grid).textContent = text;
+      free_from = x + 2 + 7 * text.length + 6;
+    }
   }
   for (const value of grid_values(e.bottom, e.top, step)) {
     const y = to_pixels({ x: 0, y: value }).y;
@@ -184,13 +190,15 @@ function draw_plane() {
   draw_grid(plane, size);
   const cities = city_file.readable ? city_file.cities : [];
   const answer = shown_answer;
-  // The tour, in the order of the latest answer, where it has as many cities as the plane.
+  // The tour, in the order of the latest answer, where it has as many cities as the plane;
+  // closed, back to the start, as every tour is (a path would end at its last city).
   if (answer && answer.read && cities.length > 1) {
     const order = utf8.decode(answer.result).split('\n').filter((line) => line !== '').map(Number);
     if (order.length === cities.length && order.every((c) => c < cities.length)) {
       const points = order.map((c) => to_pixels(cities[c]));
+      const shape = tour_is_closed(answer) ? 'polygon' : 'polyline';
       if (points.every((p) => Number.isFinite(p.x) && Number.isFinite(p.y)))
-        element('polygon', { points: points.map((p) => `${p.x.toFixed(1)},${p.y.toFixed(1)}`).join(' '), class: 'tour' }, plane);
+        element(shape, { points: points.map((p) => `${p.x.toFixed(1)},${p.y.toFixed(1)}`).join(' '), class: 'tour' }, plane);
     }
   }
   cities.forEach((c, k) => {
