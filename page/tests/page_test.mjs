@@ -765,8 +765,11 @@ const TESTS = {
     for (let round = 0; round < 4; ++round) {
       writeFileSync(path, round % 2 ? '0, 0\n3, 0\n0, 4\n' : twenty + ' '.repeat(900000));
       await open_file(browser, path);
-      await type_text(browser, round % 2 ? twenty.replace('0.5', `${round}.25`) : `0, 0\n${round + 1}, 5\n9, 9\n`);
-      await wait_for(browser, `document.getElementById('status').textContent.includes('twenty.txt') && ${answered}`);
+      const typed = round % 2 ? twenty.replace('0.5', `${round}.25`) : `0, 0\n${round + 1}, 5\n9, 9\n`;
+      await type_text(browser, typed);
+      // The file taken (its status said), or typed over after it came (which clears the status).
+      await wait_for(browser, `(document.getElementById('status').textContent.includes('twenty.txt') ||
+                                document.getElementById('text').value === ${JSON.stringify(typed)}) && ${answered}`);
       await new Promise((done) => setTimeout(done, 300));
       await wait_for(browser, answered);
       const on_screen = Buffer.from(await value_of(browser, `document.getElementById('text').value`));
@@ -804,7 +807,8 @@ const TESTS = {
       expected.push(`${Math.round(x - box.left)}, ${Math.round(box.height - (y - box.top))}`);
     }
     check_equal('clicks in the first view give whole numbers', (await value_of(browser, `document.getElementById('text').value`)).trim(), expected.join('\n'));
-    // In the sample's view, between 3 and 30 pixels a unit: to a tenth, within half a tenth of the spot.
+    // In the sample's view, between 3 and 30 pixels a unit: to a tenth, within half a tenth
+    // of the spot (and a pixel, which a browser may round its pointer's place to).
     await type_text(browser, '12.5, 40\n3, 7.25\n-8, 15\n20, -4.5\n0, 0\n-15.75, -10\n7, 22\n30, 18\n-4, -20\n16, 5\n');
     await wait_for(browser, answered);
     await click(browser, '#fit');
@@ -818,7 +822,8 @@ const TESTS = {
       const exact = await value_of(browser, `[view.left + (${x} - ${fitted.left}) * view.unit, view.top - (${y} - ${fitted.top}) * view.unit, view.unit]`);
       const [cx, cy] = added.split(', ');
       check(`a click in the sample's view, to a tenth: ${added}`, exact[2] > 0.0317 && exact[2] < 0.316 &&
-            [cx, cy].every((v) => /^-?\d+(\.\d)?$/.test(v)) && Math.abs(cx - exact[0]) <= 0.05 + 1e-9 && Math.abs(cy - exact[1]) <= 0.05 + 1e-9,
+            [cx, cy].every((v) => /^-?\d+(\.\d)?$/.test(v)) && Math.abs(cx - exact[0]) <= 0.05 + exact[2] &&
+            Math.abs(cy - exact[1]) <= 0.05 + exact[2],
             `${added} for ${exact.slice(0, 2).join(', ')} at ${exact[2]} a pixel`);
     }
     // The order line ends with the step back to the start.
