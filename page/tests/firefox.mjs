@@ -52,13 +52,27 @@ const KEYS = {
 
 const BUTTONS = { left: 0, right: 2 };
 
-export async function launch_firefox(firefox, { width = 1280, height = 900 } = {}) {
-  const profile = mkdtempSync(join(tmpdir(), 'shortest-tour-firefox-'));
+// A browser that fails to come up is ended, with its profile, before the error goes on.
+export async function launch_firefox(firefox, size = {}) {
+  const started = { child: null, profile: null };
+  try {
+    return await start_firefox(firefox, size, started);
+  } catch (error) {
+    started.child?.kill('SIGKILL');
+    if (started.profile)
+      rmSync(started.profile, { recursive: true, force: true });
+    throw error;
+  }
+}
+
+async function start_firefox(firefox, { width = 1280, height = 900 }, started) {
+  const profile = started.profile = mkdtempSync(join(tmpdir(), 'shortest-tour-firefox-'));
   writeFileSync(join(profile, 'user.js'),
                 Object.entries(PREFERENCES).map(([name, value]) => `user_pref(${JSON.stringify(name)}, ${JSON.stringify(value)});\n`).join(''));
   const child = spawn(firefox, ['--headless', '--no-remote', '--profile', profile, `--width=${width}`, `--height=${height}`,
                                 '--remote-debugging-port=0', 'about:blank'],
                       { stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, MOZ_CRASHREPORTER_DISABLE: '1' } });
+  started.child = child;
   let errors = '';
   const ended = new Promise((done) => child.on('exit', (code, signal) => done({ code, signal })));
   // It says on its standard error where it listens, the port it was given by the system.
@@ -200,16 +214,14 @@ export async function launch_firefox(firefox, { width = 1280, height = 900 } = {
     async new_tab() {
       ({ context } = await send('browsingContext.create', { type: 'tab' }));
     },
+    // Ended at once: its profile is thrown away, so nothing it would save on the way out is
+    // wanted, and a browser.close waits seconds for another Firefox on the machine.
     async close() {
-      try {
-        await Promise.race([send('browser.close'), new Promise((done) => setTimeout(done, 10000))]);
-      } catch {
-        // it may close the connection before it answers
-      }
+      socket.close();
+      child.kill('SIGTERM');
       await Promise.race([ended, new Promise((done) => setTimeout(done, 10000))]);
       if (child.exitCode === null && child.signalCode === null)
         child.kill('SIGKILL');
-      socket.close();
       rmSync(profile, { recursive: true, force: true });
     },
   };

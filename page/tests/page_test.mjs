@@ -946,6 +946,7 @@ if (!TESTS[test_name]) {
   process.exit(1);
 }
 const work = mkdtempSync(join(tmpdir(), 'shortest-tour-page-test-'));
+
 const browser = engine === 'firefox' ? await launch_firefox(program) : await launch(program);
 try {
   await allow_downloads(browser, join(work, 'downloads'));
