@@ -10,7 +10,13 @@ function $(id) {
 }
 
 function start() {
-  listen_to_plane();
+  listen_to_pointer();
+  $('plane').addEventListener('keydown', plane_key);
+  // The keys' cursor shows while the plane has the keys.
+  $('plane').addEventListener('focus', draw_plane);
+  $('plane').addEventListener('blur', draw_plane);
+  window.addEventListener('resize', draw_plane);
+  first_view();
   $('fit').addEventListener('click', fit_view);
   $('remove').addEventListener('click', () => remove_city(selected));
   $('clear').addEventListener('click', clear_cities);

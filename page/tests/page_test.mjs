@@ -205,8 +205,6 @@ const TESTS = {
   // Every hard kind of city file, opened as a file: what the page shows and saves is what
   // the console programs print and write for the same bytes.
   async city_files_give_the_programs_bytes(browser, work) {
-    const downloads = join(work, 'downloads');
-    await allow_downloads(browser, downloads);
     await open_page(browser);
     for (const [k, c] of CITY_FILES.entries()) {
       const name = `case-${String(k).padStart(2, '0')}.txt`;
@@ -239,8 +237,6 @@ const TESTS = {
   // Twenty cities clicked: the page's answer is the programs' for the citys.txt it saves; the
   // 21st click is refused; a drag moves a city and a right-click removes one.
   async twenty_clicked_cities(browser, work) {
-    const downloads = join(work, 'downloads');
-    await allow_downloads(browser, downloads);
     const load = await open_page(browser);
     await click(browser, '#clear');
     await wait_for(browser, answered);
@@ -310,8 +306,6 @@ const TESTS = {
 
   // A city file opened and saved comes back byte for byte, whatever its bytes.
   async opened_files_save_as_they_came(browser, work) {
-    const downloads = join(work, 'downloads');
-    await allow_downloads(browser, downloads);
     await open_page(browser);
     const files = [
       ['crlf.txt', Buffer.from('1, 2\r\n3, 4\r\n5.5, -6\r\n')],
@@ -648,7 +642,6 @@ const TESTS = {
   // In English, no Chinese on the page outside the program's own report and the name of the
   // other language, nor in the saved picture, which is the picture the page shows.
   async english_everywhere(browser, work) {
-    await allow_downloads(browser, join(work, 'downloads'));
     await open_page(browser);
     await click(browser, '#language');
     await wait_for(browser, `document.documentElement.lang === 'en' && ${answered}`);
@@ -688,7 +681,6 @@ const TESTS = {
   // The page's address holds the city file's bytes exactly: opened in a fresh tab, it gives
   // the same cities and saves the same bytes.
   async link_keeps_the_cities(browser, work) {
-    await allow_downloads(browser, join(work, 'downloads'));
     await open_page(browser);
     const files = [
       ['typed', null, '0, 0\r\n3.25, -4\n\t1e-3, 7  \n'],
@@ -719,8 +711,7 @@ const TESTS = {
       await new Promise((done) => setTimeout(done, 100));
       const address = await value_of(browser, 'location.href');
       await browser.new_tab();
-      await allow_downloads(browser, join(work, 'downloads'));
-      await open_page(browser, address);
+        await open_page(browser, address);
       const back = await saved(browser, '#save-cities');
       check_equal(`${how}: the link's city file`, back.bytes, expected);
       await expect_the_programs_answer(browser, expected, `${how}: the link`);
@@ -729,7 +720,6 @@ const TESTS = {
 
   // The picture as PNG, and random cities of the count chosen.
   async png_and_random_cities(browser, work) {
-    await allow_downloads(browser, join(work, 'downloads'));
     await open_page(browser);
     await click(browser, '#clear');
     for (const [asked, count] of [['7', 7], ['1', 1], ['25', 20]]) {
@@ -754,7 +744,6 @@ const TESTS = {
   // click beside cities written with 17 digits or as infinite; white space up to a Ctrl-Z;
   // a click's rounding; the order's closing step; whole seconds in English.
   async edits_that_went_wrong(browser, work) {
-    await allow_downloads(browser, join(work, 'downloads'));
     await open_page(browser);
     // The file's search runs while the text is typed: the answer is then the answer to the
     // text on the screen, whichever came last.
