@@ -14,6 +14,7 @@
 #include "files/city_file.h"
 #include "files/result_file.h"
 #include "picture/picture_messages.h"
+#include "picture/picture_words.h"
 #include "picture/tour_svg.h"
 
 #define PAGE_EXPORT(name) extern "C" __attribute__((export_name(#name)))
@@ -47,6 +48,11 @@ char screen[sizeof TEXT_START + sizeof report_text::text];
 result_text result;
 char length[LENGTH_TEXT_SIZE];
 
+// The bytes of the city file handed over so far, and how far the reader got in them: where
+// it stopped, at the first byte it could not take or after the last record it read.
+int64_t handed_over = 0;
+int64_t reader_stopped = 0;
+
 bool refill_from_page(byte_reader& in)
 {
     static unsigned char window[1 << 16];
@@ -55,6 +61,7 @@ bool refill_from_page(byte_reader& in)
         return false;
     in.next = window;
     in.end = window + got;
+    handed_over += got;
     return true;
 }
 
@@ -69,9 +76,9 @@ void clear_tables()
 }  // namespace
 
 // The run of shortest_tour on the city file the page hands over, then the picture of it as
-// tour_picture draws it. True when the city file was read; otherwise the report is the
-// program's one message and nothing else is made.
-PAGE_EXPORT(run) int32_t run()
+// tour_picture draws it, in Chinese (language 0) or English (1). True when the city file was
+// read; otherwise the report is the program's one message and nothing else is made.
+PAGE_EXPORT(run) int32_t run(int32_t language)
 {
     for (bytes& p : parts)
         p = bytes{};
@@ -79,8 +86,11 @@ PAGE_EXPORT(run) int32_t run()
     clear_tables();
     byte_reader in;
     in.refill = refill_from_page;
+    handed_over = 0;
     city_table read;
-    if (!read_cities(in, read)) {
+    bool was_read = read_cities(in, read);
+    reader_stopped = handed_over - (in.end - in.next);
+    if (!was_read) {
         parts[REPORT] = {TEXT_READ_FAILED, std::strlen(TEXT_READ_FAILED)};
         return 0;
     }
@@ -111,7 +121,8 @@ PAGE_EXPORT(run) int32_t run()
         return 1;
     }
     std::size_t size = 0;
-    const char* picture = tour_svg_text(best_tour, length, &size);
+    const char* picture =
+        tour_svg_text(best_tour, length, language == 1 ? PICTURE_WORDS_ENGLISH : PICTURE_WORDS_CHINESE, &size);
     if (!picture) {
         parts[PICTURE] = {TEXT_PICTURE_NOT_WRITTEN, std::strlen(TEXT_PICTURE_NOT_WRITTEN)};
         return 1;
@@ -147,4 +158,11 @@ PAGE_EXPORT(city_table) const double* city_table()
 PAGE_EXPORT(cities_read) int32_t cities_read()
 {
     return city_count;
+}
+
+// Where in the city file the reader stopped, in bytes from its start: at the byte it could
+// not take, for a file it refused; after the last record it read, for one it read.
+PAGE_EXPORT(reader_stopped_at) double reader_stopped_at()
+{
+    return double(reader_stopped);
 }

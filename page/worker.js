@@ -79,12 +79,13 @@ function part(which) {
   return new Uint8Array(memory.buffer, program.part_data(which), program.part_size(which)).slice();
 }
 
-// One run of the program on a city file (a blob of its bytes).
+// One run of the program on a city file (a blob of its bytes), its picture in the page's
+// language.
 function answer(request) {
   source = request.cities;
   read_so_far = 0;
   const began = performance.now();
-  const read = program.run() === 1;
+  const read = program.run(request.language === 'en' ? 1 : 0) === 1;
   const milliseconds = performance.now() - began;
   const count = read ? program.cities_read() : 0;
   return {
@@ -96,6 +97,8 @@ function answer(request) {
     picture: part(PICTURE),
     drawn: program.picture_is_drawn() === 1,
     cities: read ? new Float64Array(memory.buffer, program.city_table(), 2 * count).slice() : new Float64Array(0),
+    stopped_at: program.reader_stopped_at(),
+    size: source.size,
     milliseconds,
   };
 }

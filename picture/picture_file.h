@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
-// Writes "tour.svg": the text tour_svg_text gives for the tour and the length text. False
-// when the file cannot be written; an older one then stays as it was.
-bool save_picture(const int32_t* order, const char* length_text);
+#include "picture/tour_svg.h"
+
+// Writes "tour.svg": the text tour_svg_text gives for the tour, the length text and the
+// words. False when the file cannot be written; an older one then stays as it was.
+bool save_picture(const int32_t* order, const char* length_text, const picture_words& words);

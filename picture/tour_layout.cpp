@@ -157,7 +157,7 @@ void find_crowds(const tour_layout& view, int32_t* crowd)
 
 // The cities' labels, a crowd's placed together with its first city; false when some found
 // no place.
-bool place_city_labels(tour_layout& view, board& picture, const int32_t* crowd)
+bool place_city_labels(tour_layout& view, board& picture, const int32_t* crowd, const char* start_label)
 {
     bool all = true;
     for (int32_t city = 0; city < city_count; ++city) {
@@ -170,7 +170,7 @@ bool place_city_labels(tour_layout& view, board& picture, const int32_t* crowd)
             if (crowd[k] != city)
                 continue;
             members[count] = k;
-            texts[count++] = {dot_box(view, k), measure(k == 0 ? "00 \xe8\xb5\xb7\xe7\x82\xb9" : "00", LABEL_SIZE)};
+            texts[count++] = {dot_box(view, k), measure(k == 0 ? start_label : "00", LABEL_SIZE)};
         }
         // A lone city's label: up and to the right of the dot, unless that is taken. A
         // crowd's: to the right of it, as far above it as below, so their leaders spread.
@@ -210,7 +210,8 @@ bool place_step_numbers(tour_layout& view, board& picture)
 }
 
 // The whole layout for one margin, in its steps; false when some label found no place.
-bool lay_out(tour_layout& view, double margin, const int32_t* order, const char* title_words, const char* length_text)
+bool lay_out(tour_layout& view, double margin, const int32_t* order, const char* title_words, const char* start_label,
+             const char* length_text)
 {
     view = tour_layout{};
     fit_cities(cities, city_count, margin, title_words, length_text, view);
@@ -219,7 +220,7 @@ bool lay_out(tour_layout& view, double margin, const int32_t* order, const char*
     place_arrows(view, picture, order);
     int32_t crowd[MAX_CITIES];
     find_crowds(view, crowd);
-    bool cities_placed = place_city_labels(view, picture, crowd);
+    bool cities_placed = place_city_labels(view, picture, crowd, start_label);
     bool numbers_placed = place_step_numbers(view, picture);
     return cities_placed && numbers_placed;
 }
@@ -290,11 +291,12 @@ bool share_ground(spot a, spot b, spot c, spot d)
     return overlap > 4 * ARROW;
 }
 
-tour_layout lay_out_tour(const int32_t* order, const char* title_words, const char* length_text)
+tour_layout lay_out_tour(const int32_t* order, const char* title_words, const char* start_label,
+                         const char* length_text)
 {
     tour_layout view;
     for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
-        if (lay_out(view, MARGIN + attempt * MORE_MARGIN, order, title_words, length_text))
+        if (lay_out(view, MARGIN + attempt * MORE_MARGIN, order, title_words, start_label, length_text))
             break;
     }
     return view;

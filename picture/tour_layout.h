@@ -46,8 +46,10 @@ constexpr double TITLE_LEFT = 16;
 constexpr double TITLE_BASELINE = 28;
 
 // Lays out the picture of the tour through the first city_count cities in the visiting
-// order, under a title of the words (UTF-8) followed by the length text.
-tour_layout lay_out_tour(const int32_t* order, const char* title_words, const char* length_text);
+// order, under a title of the words (UTF-8) followed by the length text; city 0's label is
+// start_label.
+tour_layout lay_out_tour(const int32_t* order, const char* title_words, const char* start_label,
+                         const char* length_text);
 
 // The rules the layout goes by, each a plain function of its inputs.
 

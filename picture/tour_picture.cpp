@@ -8,6 +8,7 @@
 #include "files/result_file.h"
 #include "picture/picture_file.h"
 #include "picture/picture_messages.h"
+#include "picture/picture_words.h"
 #include "picture/tour_svg.h"
 
 namespace {
@@ -86,7 +87,7 @@ int main()
     // The length as the report printed it: the same value, the same conversion.
     char length[LENGTH_TEXT_SIZE];
     length_text(best_length, length);
-    if (!save_picture(order, length)) {
+    if (!save_picture(order, length, PICTURE_WORDS_CHINESE)) {
         console_write(TEXT_PICTURE_NOT_WRITTEN);
         return failed();
     }

@@ -63,14 +63,14 @@ void add_title(const tour_layout& view, const char* words, const char* length_te
     picture.add("</text>\n");
 }
 
-void draw(const int32_t* order, const char* length_text)
+void draw(const int32_t* order, const char* length_text, const picture_words& words)
 {
-    // "N 个城市, 最短行程": N cities, shortest trip (then the length)
-    char words[64];
-    std::snprintf(words, sizeof words, "%d \xe4\xb8\xaa\xe5\x9f\x8e\xe5\xb8\x82, \xe6\x9c\x80\xe7\x9f\xad\xe8\xa1\x8c\xe7\xa8\x8b",
-                  int(city_count));
+    char title[128];
+    std::snprintf(title, sizeof title, "%d%s", int(city_count), city_count == 1 ? words.one_city : words.cities);
+    char start[64];
+    std::snprintf(start, sizeof start, "00 %s", words.start);
     static tour_layout view;
-    view = lay_out_tour(order, words, length_text);
+    view = lay_out_tour(order, title, start, length_text);
     picture.size = 0;
     picture.overflowed = false;
     picture.add("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\" "
@@ -78,7 +78,7 @@ void draw(const int32_t* order, const char* length_text)
                 std::ceil(view.width), std::ceil(view.height), std::ceil(view.width), std::ceil(view.height),
                 LABEL_SIZE);
     picture.add("<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n");
-    add_title(view, words, length_text);
+    add_title(view, title, length_text);
 
     if (city_count > 1) {
         picture.add("<path class=\"tour\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\" stroke-linejoin=\"round\" d=\"",
@@ -111,11 +111,11 @@ void draw(const int32_t* order, const char* length_text)
         picture.add("<g><circle cx=\"%.1f\" cy=\"%.1f\" r=\"4\" fill=\"#202020\"/>", p.x, p.y);
         add_leader(label);
         if (city == 0) {
-            // The start: a ring round the dot, and "起点" (start) beside its number.
+            // The start: a ring round the dot, and the word for it beside its number.
             picture.add("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"9\" fill=\"none\" stroke=\"#c02020\" stroke-width=\"2\"/>",
                         p.x, p.y);
-            picture.add("<text class=\"label\" x=\"%.1f\" y=\"%.1f\"%s>00 \xe8\xb5\xb7\xe7\x82\xb9</text></g>\n",
-                        label.at.x, label.at.y, alignment(label));
+            picture.add("<text class=\"label\" x=\"%.1f\" y=\"%.1f\"%s>%s</text></g>\n", label.at.x, label.at.y,
+                        alignment(label), start);
         } else {
             picture.add("<text class=\"label\" x=\"%.1f\" y=\"%.1f\"%s>%02d</text></g>\n", label.at.x, label.at.y,
                         alignment(label), int(city));
@@ -126,9 +126,10 @@ void draw(const int32_t* order, const char* length_text)
 
 }  // namespace
 
-const char* tour_svg_text(const int32_t* order, const char* length_text, std::size_t* size)
+const char* tour_svg_text(const int32_t* order, const char* length_text, const picture_words& words,
+                          std::size_t* size)
 {
-    draw(order, length_text);
+    draw(order, length_text, words);
     *size = picture.overflowed ? 0 : picture.size;
     return picture.overflowed ? nullptr : picture.bytes;
 }
