@@ -114,7 +114,7 @@ PAGE_EXPORT(run) int32_t run(int32_t language)
 
     // What tour_picture makes of the program's answer: its message where a coordinate is
     // infinite, else the picture.
-    if (int32_t city = first_city_not_finite(); city >= 0) {
+    if (int32_t city = first_city_not_finite(cities, city_count); city >= 0) {
         static char message[256];
         int size = std::snprintf(message, sizeof message, TEXT_PICTURE_NOT_FINITE, int(city));
         parts[PICTURE] = {message, std::size_t(size)};
@@ -122,7 +122,8 @@ PAGE_EXPORT(run) int32_t run(int32_t language)
     }
     std::size_t size = 0;
     const char* picture =
-        tour_svg_text(best_tour, length, language == 1 ? PICTURE_WORDS_ENGLISH : PICTURE_WORDS_CHINESE, &size);
+        tour_svg_text({cities, city_count, best_tour}, length,
+                      language == 1 ? PICTURE_WORDS_ENGLISH : PICTURE_WORDS_CHINESE, &size);
     if (!picture) {
         parts[PICTURE] = {TEXT_PICTURE_NOT_WRITTEN, std::strlen(TEXT_PICTURE_NOT_WRITTEN)};
         return 1;

@@ -8,10 +8,10 @@
 
 #include "picture/tour_svg.h"
 
-bool save_picture(const int32_t* order, const char* length_text, const picture_words& words)
+bool save_picture(const drawn_tour& tour, const char* length_text, const picture_words& words)
 {
     std::size_t size = 0;
-    const char* text = tour_svg_text(order, length_text, words, &size);
+    const char* text = tour_svg_text(tour, length_text, words, &size);
     if (!text)
         return false;
     // Written under another name first, so a picture that cannot be written whole leaves

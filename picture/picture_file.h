@@ -8,4 +8,4 @@
 
 // Writes "tour.svg": the text tour_svg_text gives for the tour, the length text and the
 // words. False when the file cannot be written; an older one then stays as it was.
-bool save_picture(const int32_t* order, const char* length_text, const picture_words& words);
+bool save_picture(const drawn_tour& tour, const char* length_text, const picture_words& words);

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "driver/run.h"
 
 namespace {
 
@@ -69,14 +68,25 @@ chevron chevron_at(spot a, double ux, double uy, double along, double beside)
     return c;
 }
 
-// Which steps share their ground with another; where any does, the arrows are numbered.
-void find_shared_steps(tour_layout& view, const int32_t* order, bool* shared)
+// Where step k of the tour starts and ends.
+spot step_from(const tour_layout& view, const drawn_tour& tour, int32_t k)
 {
-    const int32_t n = city_count;
-    for (int32_t k = 0; k < n && n > 1; ++k) {
-        for (int32_t j = 0; j < n; ++j) {
-            if (j != k && share_ground(view.city[order[k]], view.city[order[(k + 1) % n]], view.city[order[j]],
-                                       view.city[order[(j + 1) % n]]))
+    return view.city[tour.order[k]];
+}
+
+spot step_to(const tour_layout& view, const drawn_tour& tour, int32_t k)
+{
+    return view.city[tour.order[(k + 1) % tour.count]];
+}
+
+// Which steps share their ground with another; where any does, the arrows are numbered.
+void find_shared_steps(tour_layout& view, const drawn_tour& tour, bool* shared)
+{
+    const int32_t steps = steps_of(tour);
+    for (int32_t k = 0; k < steps; ++k) {
+        for (int32_t j = 0; j < steps; ++j) {
+            if (j != k && share_ground(step_from(view, tour, k), step_to(view, tour, k), step_from(view, tour, j),
+                                       step_to(view, tour, j)))
                 shared[k] = true;
         }
         view.numbered = view.numbered || shared[k];
@@ -85,13 +95,12 @@ void find_shared_steps(tour_layout& view, const int32_t* order, bool* shared)
 
 // The arrows: at the middle of each step where that is free, else as near it as is, and
 // beside the line where the step shares its ground with another.
-void place_arrows(tour_layout& view, board& picture, const int32_t* order)
+void place_arrows(tour_layout& view, board& picture, const drawn_tour& tour)
 {
-    const int32_t n = city_count;
     bool shared[MAX_CITIES] = {};
-    find_shared_steps(view, order, shared);
-    for (int32_t k = 0; k < n && n > 1; ++k) {
-        spot a = view.city[order[k]], b = view.city[order[(k + 1) % n]];
+    find_shared_steps(view, tour, shared);
+    for (int32_t k = 0; k < steps_of(tour); ++k) {
+        spot a = step_from(view, tour, k), b = step_to(view, tour, k);
         double length = length_of(b.x - a.x, b.y - a.y);
         arrow_place& arrow = view.arrow[k];
         arrow.drawn = length >= 4 * ARROW;
@@ -122,7 +131,7 @@ void place_arrows(tour_layout& view, board& picture, const int32_t* order)
 
 // What the labels must keep clear of, before any is placed: the title's band, the dots,
 // and the lines of the tour, which a label had better not cross.
-void start_board(board& picture, const tour_layout& view, const int32_t* order)
+void start_board(board& picture, const tour_layout& view, const drawn_tour& tour)
 {
     picture = board{};
     picture.width = view.width;
@@ -130,18 +139,18 @@ void start_board(board& picture, const tour_layout& view, const int32_t* order)
     // The title's band, down to a little below its last line.
     text_size title = measure("", TITLE_SIZE);
     picture.take({0, 0, view.width, TITLE_BASELINE + (view.title.lines - 1) * TITLE_LINE + title.descent});
-    for (int32_t city = 0; city < city_count; ++city)
+    for (int32_t city = 0; city < tour.count; ++city)
         picture.take(dot_box(view, city));
-    for (int32_t k = 0; k < city_count && city_count > 1; ++k)
-        picture.draw(view.city[order[k]], view.city[order[(k + 1) % city_count]]);
+    for (int32_t k = 0; k < steps_of(tour); ++k)
+        picture.draw(step_from(view, tour, k), step_to(view, tour, k));
 }
 
 // Cities whose dots are drawn over one another (on one spot, or closer than a dot) are one
 // crowd: no label could stand beside one of them alone, so theirs stand one under the
 // other, each with its leader. Each city's crowd is named by its first city.
-void find_crowds(const tour_layout& view, int32_t* crowd)
+void find_crowds(const tour_layout& view, int32_t count, int32_t* crowd)
 {
-    for (int32_t city = 0; city < city_count; ++city) {
+    for (int32_t city = 0; city < count; ++city) {
         crowd[city] = city;
         for (int32_t other = 0; other < city; ++other) {
             if (overlap(dot_box(view, city), dot_box(view, other))) {
@@ -157,20 +166,21 @@ void find_crowds(const tour_layout& view, int32_t* crowd)
 
 // The cities' labels, a crowd's placed together with its first city; false when some found
 // no place.
-bool place_city_labels(tour_layout& view, board& picture, const int32_t* crowd, const char* start_label)
+bool place_city_labels(tour_layout& view, board& picture, const drawn_tour& tour, const int32_t* crowd,
+                       const char* start_label)
 {
     bool all = true;
-    for (int32_t city = 0; city < city_count; ++city) {
+    for (int32_t city = 0; city < tour.count; ++city) {
         if (crowd[city] != city)
             continue;
         label_text texts[MAX_CITIES];
         int32_t members[MAX_CITIES];
         int count = 0;
-        for (int32_t k = city; k < city_count; ++k) {
+        for (int32_t k = city; k < tour.count; ++k) {
             if (crowd[k] != city)
                 continue;
             members[count] = k;
-            texts[count++] = {dot_box(view, k), measure(k == 0 ? start_label : "00", LABEL_SIZE)};
+            texts[count++] = {dot_box(view, k), measure(k == tour.order[0] ? start_label : "00", LABEL_SIZE)};
         }
         // A lone city's label: up and to the right of the dot, unless that is taken. A
         // crowd's: to the right of it, as far above it as below, so their leaders spread.
@@ -188,10 +198,10 @@ bool place_city_labels(tour_layout& view, board& picture, const int32_t* crowd, 
 }
 
 // The steps' numbers, where steps share their ground; false when some found no place.
-bool place_step_numbers(tour_layout& view, board& picture)
+bool place_step_numbers(tour_layout& view, board& picture, const drawn_tour& tour)
 {
     bool all = true;
-    for (int32_t k = 0; k < city_count && view.numbered; ++k) {
+    for (int32_t k = 0; k < steps_of(tour) && view.numbered; ++k) {
         arrow_place& arrow = view.arrow[k];
         if (!arrow.drawn)
             continue;
@@ -210,18 +220,18 @@ bool place_step_numbers(tour_layout& view, board& picture)
 }
 
 // The whole layout for one margin, in its steps; false when some label found no place.
-bool lay_out(tour_layout& view, double margin, const int32_t* order, const char* title_words, const char* start_label,
-             const char* length_text)
+bool lay_out(tour_layout& view, double margin, const drawn_tour& tour, const char* title_words,
+             const char* start_label, const char* length_text)
 {
     view = tour_layout{};
-    fit_cities(cities, city_count, margin, title_words, length_text, view);
+    fit_cities(tour.cities, tour.count, margin, title_words, length_text, view);
     static board picture;
-    start_board(picture, view, order);
-    place_arrows(view, picture, order);
+    start_board(picture, view, tour);
+    place_arrows(view, picture, tour);
     int32_t crowd[MAX_CITIES];
-    find_crowds(view, crowd);
-    bool cities_placed = place_city_labels(view, picture, crowd, start_label);
-    bool numbers_placed = place_step_numbers(view, picture);
+    find_crowds(view, tour.count, crowd);
+    bool cities_placed = place_city_labels(view, picture, tour, crowd, start_label);
+    bool numbers_placed = place_step_numbers(view, picture, tour);
     return cities_placed && numbers_placed;
 }
 
@@ -291,12 +301,12 @@ bool share_ground(spot a, spot b, spot c, spot d)
     return overlap > 4 * ARROW;
 }
 
-tour_layout lay_out_tour(const int32_t* order, const char* title_words, const char* start_label,
+tour_layout lay_out_tour(const drawn_tour& tour, const char* title_words, const char* start_label,
                          const char* length_text)
 {
     tour_layout view;
     for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
-        if (lay_out(view, MARGIN + attempt * MORE_MARGIN, order, title_words, start_label, length_text))
+        if (lay_out(view, MARGIN + attempt * MORE_MARGIN, tour, title_words, start_label, length_text))
             break;
     }
     return view;

@@ -26,6 +26,23 @@ struct title_break {
     int per_line = 0;
 };
 
+// The tour a picture shows: the cities, the visiting order of all count of them, its first
+// city the start, and whether the last step leads back to the start (a closed tour) or the
+// tour ends at its last city (an open path).
+struct drawn_tour {
+    const city_point* cities;
+    int32_t count;
+    const int32_t* order;
+    bool closed = true;
+};
+
+// How many steps the tour has: one to each city after the first, and one back for a
+// closed tour of two cities or more. Step k leads from order[k] to order[(k + 1) % count].
+inline int32_t steps_of(const drawn_tour& tour)
+{
+    return tour.count < 2 ? 0 : tour.closed ? tour.count : tour.count - 1;
+}
+
 struct tour_layout {
     double width, height;
     spot city[MAX_CITIES];
@@ -45,10 +62,9 @@ constexpr int NUMBER_SIZE = 12;       // a step's number
 constexpr double TITLE_LEFT = 16;
 constexpr double TITLE_BASELINE = 28;
 
-// Lays out the picture of the tour through the first city_count cities in the visiting
-// order, under a title of the words (UTF-8) followed by the length text; city 0's label is
-// start_label.
-tour_layout lay_out_tour(const int32_t* order, const char* title_words, const char* start_label,
+// Lays out the picture of the tour, under a title of the words (UTF-8) followed by the
+// length text; the start's label is its number and start_label.
+tour_layout lay_out_tour(const drawn_tour& tour, const char* title_words, const char* start_label,
                          const char* length_text);
 
 // The rules the layout goes by, each a plain function of its inputs.

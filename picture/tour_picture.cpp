@@ -65,7 +65,7 @@ int main()
         console_write(TEXT_PICTURE_NO_CITIES);
         return failed();
     }
-    if (int32_t city = first_city_not_finite(); city >= 0) {
+    if (int32_t city = first_city_not_finite(cities, city_count); city >= 0) {
         console_format(TEXT_PICTURE_NOT_FINITE, int(city));
         return failed();
     }
@@ -87,7 +87,7 @@ int main()
     // The length as the report printed it: the same value, the same conversion.
     char length[LENGTH_TEXT_SIZE];
     length_text(best_length, length);
-    if (!save_picture(order, length, PICTURE_WORDS_CHINESE)) {
+    if (!save_picture({cities, city_count, order}, length, PICTURE_WORDS_CHINESE)) {
         console_write(TEXT_PICTURE_NOT_WRITTEN);
         return failed();
     }

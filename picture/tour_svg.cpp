@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/run.h"
 #include "picture/tour_layout.h"
 
 namespace {
@@ -63,14 +62,15 @@ void add_title(const tour_layout& view, const char* words, const char* length_te
     picture.add("</text>\n");
 }
 
-void draw(const int32_t* order, const char* length_text, const picture_words& words)
+void draw(const drawn_tour& tour, const char* length_text, const picture_words& words)
 {
     char title[128];
-    std::snprintf(title, sizeof title, "%d%s", int(city_count), city_count == 1 ? words.one_city : words.cities);
+    std::snprintf(title, sizeof title, "%d%s", int(tour.count), tour.count == 1 ? words.one_city : words.cities);
+    const int32_t first = tour.order[0];
     char start[64];
-    std::snprintf(start, sizeof start, "00 %s", words.start);
+    std::snprintf(start, sizeof start, "%02d %s", int(first), words.start);
     static tour_layout view;
-    view = lay_out_tour(order, title, start, length_text);
+    view = lay_out_tour(tour, title, start, length_text);
     picture.size = 0;
     picture.overflowed = false;
     picture.add("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\" "
@@ -80,17 +80,17 @@ void draw(const int32_t* order, const char* length_text, const picture_words& wo
     picture.add("<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n");
     add_title(view, title, length_text);
 
-    if (city_count > 1) {
+    if (tour.count > 1) {
         picture.add("<path class=\"tour\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\" stroke-linejoin=\"round\" d=\"",
                     LINE_COLOUR);
-        for (int32_t k = 0; k < city_count; ++k) {
-            const spot& p = view.city[order[k]];
+        for (int32_t k = 0; k < tour.count; ++k) {
+            const spot& p = view.city[tour.order[k]];
             picture.add("%s%.1f %.1f", k == 0 ? "M" : " L", p.x, p.y);
         }
-        picture.add(" Z\"/>\n");
+        picture.add(tour.closed ? " Z\"/>\n" : "\"/>\n");
     }
     // Each step's arrow, pointing the way the tour goes, and its number where it has one.
-    for (int32_t k = 0; k < city_count; ++k) {
+    for (int32_t k = 0; k < steps_of(tour); ++k) {
         const arrow_place& arrow = view.arrow[k];
         if (!arrow.drawn)
             continue;
@@ -105,12 +105,12 @@ void draw(const int32_t* order, const char* length_text, const picture_words& wo
         }
     }
 
-    for (int32_t city = 0; city < city_count; ++city) {
+    for (int32_t city = 0; city < tour.count; ++city) {
         const spot& p = view.city[city];
         const label_place& label = view.label[city];
         picture.add("<g><circle cx=\"%.1f\" cy=\"%.1f\" r=\"4\" fill=\"#202020\"/>", p.x, p.y);
         add_leader(label);
-        if (city == 0) {
+        if (city == first) {
             // The start: a ring round the dot, and the word for it beside its number.
             picture.add("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"9\" fill=\"none\" stroke=\"#c02020\" stroke-width=\"2\"/>",
                         p.x, p.y);
@@ -126,17 +126,17 @@ void draw(const int32_t* order, const char* length_text, const picture_words& wo
 
 }  // namespace
 
-const char* tour_svg_text(const int32_t* order, const char* length_text, const picture_words& words,
+const char* tour_svg_text(const drawn_tour& tour, const char* length_text, const picture_words& words,
                           std::size_t* size)
 {
-    draw(order, length_text, words);
+    draw(tour, length_text, words);
     *size = picture.overflowed ? 0 : picture.size;
     return picture.overflowed ? nullptr : picture.bytes;
 }
 
-int32_t first_city_not_finite()
+int32_t first_city_not_finite(const city_point* cities, int32_t count)
 {
-    for (int32_t k = 0; k < city_count; ++k) {
+    for (int32_t k = 0; k < count; ++k) {
         if (!std::isfinite(cities[k].x) || !std::isfinite(cities[k].y))
             return k;
     }
