@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The program's answer: the worker that runs it, the requests to it, and the answer on the
-// page: the length, the visiting order, the picture, the console's report and the timing.
+// page: the walk's length and visiting order, its picture, the console's report and the
+// timing.
 'use strict';
 
 const gbk = new TextDecoder('gbk');
@@ -28,15 +29,17 @@ function start_worker() {
   worker.postMessage({ module: module.buffer }, [module.buffer]);
 }
 
+// The request carries the walk chosen when it was asked, as the library's ends.
 function send(request) {
   in_flight = true;
-  worker.postMessage({ id: request.id, cities: request.cities, language });
+  worker.postMessage({ id: request.id, cities: request.cities, language, start: request.walk.start,
+                       end: walk_end_of(request.walk) });
 }
 
 // Asks the program about a city file: the page's own, or one opened, whose answer goes to
 // then, not to the page, until the page takes it.
 function ask(source = city_file.source, then = null) {
-  const request = { id: ++asked, cities: source, then, at: performance.now() };
+  const request = { id: ++asked, cities: source, then, at: performance.now(), walk: { ...walk } };
   requests.set(request.id, request);
   if (!then) {
     latest = request.id;
@@ -66,17 +69,36 @@ function received(message) {
     if (id < message.id && !requests.get(id).then)
       requests.delete(id);
   message.asked_at = request.at;
+  message.asked_walk = request.walk;
   if (request.then)
     request.then(message);
   else
     show_answer(message);
 }
 
-// Whether the answer's tour goes back to its start. Every tour the program finds does; the
-// choice of an open path, or of a path to a chosen city, will come with the search that
-// makes them, through send() and the worker's run, and tell here.
+// Whether the answer's walk goes back to its start: the programs' tour and every closed
+// tour do; an open path and a path to a chosen end stop at their last city.
 function tour_is_closed(answer) {
-  return true;
+  return !answer.read || answer.walk.end === CLOSED;
+}
+
+// Whether the library gave the walk asked for: every walk it can search, infinitely long
+// ones too, but not one whose table it had no memory for.
+function walk_found(answer) {
+  return answer.walk.status === 0 || answer.walk.status === 7;
+}
+
+// The start of the walk on the page: the ring on the plane goes round it.
+function shown_start() {
+  return shown_answer && shown_answer.read ? shown_answer.walk.start : 0;
+}
+
+// A double's 64 bits, as hexadecimal: the length exactly, for whoever needs more than its
+// six decimals.
+function bits_of(value) {
+  const view = new DataView(new ArrayBuffer(8));
+  view.setFloat64(0, value);
+  return view.getBigUint64(0).toString(16).padStart(16, '0');
 }
 
 // An answer asked for apart, about a file opened, taken as the page's latest: any older one
@@ -90,8 +112,10 @@ function show_answer(answer) {
   if (shown_answer && answer.id < shown_answer.id)
     return;
   shown_answer = answer;
-  if (answer.id === latest)
+  if (answer.id === latest) {
     take_cities_read(answer);
+    take_walk(answer);
+  }
   if (picture_url)
     URL.revokeObjectURL(picture_url);
   picture_url = null;
@@ -115,31 +139,39 @@ function render_answer() {
     return;
   const report = gbk.decode(answer.report);
   $('console').textContent = translated(report);
-  $('length').textContent = answer.read ? translated('最短行程') + answer.length : translated('读取文件失败');
-  // The order as the report prints it: its lines after the heading.
-  const lines = report.split('\n');
-  const heading = lines.indexOf('最佳访问序列:');
-  const order = heading < 0 ? [] : lines.slice(heading + 1).filter((line) => line !== '');
+  const found = answer.read && walk_found(answer);
+  $('length').textContent = !answer.read ? translated('读取文件失败') : found ? translated('最短行程') + answer.length
+                                                                        : words().walk_failed;
+  if (found)
+    $('length').dataset.bits = bits_of(answer.exact_length);
+  else
+    delete $('length').dataset.bits;
+  // The order as the report prints its numbers; a closed tour's back to its start.
+  const order = found ? [...answer.order].map(city_number) : [];
   const steps = tour_is_closed(answer) ? [...order, order[0]] : order;
   $('order').textContent = order.length ? words().order + steps.join(' → ') : '';
+  // Another walk than the programs': the console and result.txt are still theirs.
+  $('walk-note').hidden = !(answer.read && !answer.walk.programs);
+  $('walk-note').textContent = $('walk-note').hidden ? '' : words().walk_note(walk_of(answer));
   // With no tour to try, the length is the search's start value: a line says why.
   $('few').hidden = !(answer.read && answer.cities.length <= 2);
   $('few').textContent = $('few').hidden ? '' : answer.id === latest && city_file.blank ? words().few_none : words().few_one;
   const picture = $('picture');
   if (picture_url) {
     picture.src = picture_url;
-    picture.alt = words().picture_alt;
+    picture.alt = answer.walk.programs ? words().picture_alt : words().walk_picture_alt(walk_of(answer));
     picture.hidden = false;
   } else {
     picture.removeAttribute('src');
     picture.hidden = true;
   }
   const message = $('picture-message');
-  message.hidden = !(answer.read && !answer.drawn);
+  message.hidden = !(found && !answer.drawn);
   message.textContent = message.hidden ? '' : translated(gbk.decode(answer.picture)).trim();
   $('save-result').disabled = !answer.read;
   $('save-picture').disabled = $('save-png').disabled = !(answer.read && answer.drawn);
   $('answer').dataset.id = answer.id;
+  render_walk();
   document.body.dataset.answered = answer.id === latest ? 'latest' : 'behind';
 }
 

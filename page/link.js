@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The link that keeps the cities: the page's address holds the city file's bytes exactly,
-// in its fragment, which never leaves the browser; opened, the address gives the same
-// cities, with no server.
+// in its fragment, which never leaves the browser, and after them the walk chosen, where it
+// is another than the closed tour from 00; opened, the address gives the same cities and
+// the same walk, with no server.
 'use strict';
 
 const LINK_PREFIX = '#citys.txt=';
@@ -25,7 +26,7 @@ function fragment_of(bytes) {
 function link_bytes(address = location.hash) {
   if (!address.startsWith(LINK_PREFIX))
     return null;
-  const text = address.slice(LINK_PREFIX.length);
+  const text = walk_from_link(address.slice(LINK_PREFIX.length)).rest;
   const bytes = [];
   for (let k = 0; k < text.length; ++k) {
     if (text[k] === '%' && /^[0-9A-Fa-f]{2}$/.test(text.slice(k + 1, k + 3))) {
@@ -48,7 +49,7 @@ async function write_link() {
     const bytes = source.size <= city_file.head.length ? city_file.head : new Uint8Array(await source.arrayBuffer());
     if (source !== city_file.source)
       return;
-    address += LINK_PREFIX + fragment_of(bytes);
+    address += LINK_PREFIX + fragment_of(bytes) + walk_link_text();
   }
   if (address !== location.href)
     history.replaceState(null, '', address);
@@ -64,6 +65,7 @@ function open_link(edit) {
   const bytes = link_bytes();
   if (!bytes)
     return false;
+  Object.assign(walk, walk_from_link(location.hash.slice(LINK_PREFIX.length)).chosen);
   const source = new Blob([bytes]);
   ask(source, (answer) => {
     if (edit)

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The page's way into the program, built for WebAssembly: the bytes of a citys.txt in; out,
 // what the console programs make of them, by their own code: the report shortest_tour
-// shows, result.txt, and tour.svg or the message tour_picture gives instead.
+// shows, result.txt, and tour.svg or the message tour_picture gives instead; and the walk
+// the page asks for, where it is another than the programs' closed tour from city 0, as
+// the library finds it through its own interface, drawn by the same picture.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include "picture/picture_messages.h"
 #include "picture/picture_words.h"
 #include "picture/tour_svg.h"
+#include "shortest_tour/shortest_tour.h"
 
 #define PAGE_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
@@ -30,8 +33,9 @@ namespace {
 enum part : int32_t {
     REPORT = 0,       // the console's text up to the key prompt, GBK
     RESULT_FILE = 1,  // result.txt, "\n" line ends
-    LENGTH = 2,       // the length as the report prints it
-    PICTURE = 3,      // tour.svg, or, where tour_picture draws nothing, its message (GBK)
+    LENGTH = 2,       // the walk's length as the report prints it
+    PICTURE = 3,      // the walk's picture as tour_picture draws it (tour.svg itself for the
+                      // programs' tour), or, where tour_picture draws nothing, its message (GBK)
     PARTS = 4,
 };
 
@@ -65,6 +69,58 @@ bool refill_from_page(byte_reader& in)
     return true;
 }
 
+// The walk on the page: the programs' closed tour from city 0, or the one the page asked
+// the library for; its ends as the library takes them.
+struct shown_walk {
+    int32_t start = 0;
+    int32_t end = SHORTEST_TOUR_CLOSED;
+    bool programs = true;  // the programs' own answer: the report's tour, result.txt's
+    int32_t status = SHORTEST_TOUR_OK;
+    int32_t order[MAX_CITIES] = {};
+    double length = 0;
+};
+
+shown_walk shown;
+
+// The walk asked for, on the cities read: a start or an end that is no city of them (the
+// cities changed since the page chose) gives way to city 0 and to the last city other than
+// the start; with fewer than two cities there is no walk to choose.
+shown_walk walk_asked(int32_t start, int32_t end)
+{
+    shown_walk w;
+    if (city_count < 2)
+        return w;
+    w.start = start >= 0 && start < city_count ? start : 0;
+    w.end = end == SHORTEST_TOUR_OPEN ? end : SHORTEST_TOUR_CLOSED;
+    if (end >= 0)
+        w.end = end < city_count && end != w.start ? end : w.start == city_count - 1 ? city_count - 2 : city_count - 1;
+    w.programs = w.start == 0 && w.end == SHORTEST_TOUR_CLOSED;
+    return w;
+}
+
+// The library's workspace for the page's walks, and the most cities between the ends of a
+// walk it has searched. Its table grows to the largest walk asked; a walk with more cities
+// between its ends than any before gets a new workspace, the old one given back first, so
+// that the larger table takes the room of the smaller (the module's memory never shrinks,
+// and a table taken beside the old one would leave the old one's room as a hole).
+shortest_tour_solver* solver = nullptr;
+int32_t solver_between = -1;
+
+void find_walk(shown_walk& w)
+{
+    int32_t between = city_count - (w.end >= 0 ? 2 : 1);
+    if (between > solver_between) {
+        shortest_tour_solver_free(solver);
+        solver = shortest_tour_solver_new();
+        solver_between = solver ? between : -1;
+    }
+    if (!solver) {
+        w.status = SHORTEST_TOUR_NO_MEMORY;
+        return;
+    }
+    w.status = shortest_tour_solve_points(solver, &cities[0].x, city_count, w.start, w.end, w.order, &w.length);
+}
+
 // Each run starts from the tables as a new process has them.
 void clear_tables()
 {
@@ -75,14 +131,17 @@ void clear_tables()
 
 }  // namespace
 
-// The run of shortest_tour on the city file the page hands over, then the picture of it as
-// tour_picture draws it, in Chinese (language 0) or English (1). True when the city file was
-// read; otherwise the report is the program's one message and nothing else is made.
-PAGE_EXPORT(run) int32_t run(int32_t language)
+// The run of shortest_tour on the city file the page hands over, then the walk from walk_start
+// to walk_end (SHORTEST_TOUR_CLOSED, SHORTEST_TOUR_OPEN or a city, as the library takes them)
+// and its picture as tour_picture draws it, in Chinese (language 0) or English (1). True
+// when the city file was read; otherwise the report is the program's one message and
+// nothing else is made.
+PAGE_EXPORT(run) int32_t run(int32_t language, int32_t walk_start, int32_t walk_end)
 {
     for (bytes& p : parts)
         p = bytes{};
     picture_drawn = false;
+    shown = shown_walk{};
     clear_tables();
     byte_reader in;
     in.refill = refill_from_page;
@@ -109,11 +168,23 @@ PAGE_EXPORT(run) int32_t run(int32_t language)
     parts[REPORT] = {screen, start_size + report.size};
     result = result_text_of(best_tour, city_count);
     parts[RESULT_FILE] = {result.text, result.size};
-    length_text(best_length, length);
+
+    // The walk shown: the program's answer, or the library's walk where the page asks for
+    // another; a walk the library cannot give (no memory for its table) shows no length.
+    shown = walk_asked(walk_start, walk_end);
+    if (shown.programs) {
+        std::memcpy(shown.order, best_tour, sizeof shown.order);
+        shown.length = best_length;
+    } else {
+        find_walk(shown);
+        if (shown.status != SHORTEST_TOUR_OK && shown.status != SHORTEST_TOUR_NO_FINITE_WALK)
+            return 1;
+    }
+    length_text(shown.length, length);
     parts[LENGTH] = {length, std::strlen(length)};
 
-    // What tour_picture makes of the program's answer: its message where a coordinate is
-    // infinite, else the picture.
+    // What tour_picture makes of the walk: its message where a coordinate is infinite, else
+    // the picture, open where the walk is.
     if (int32_t city = first_city_not_finite(cities, city_count); city >= 0) {
         static char message[256];
         int size = std::snprintf(message, sizeof message, TEXT_PICTURE_NOT_FINITE, int(city));
@@ -122,7 +193,7 @@ PAGE_EXPORT(run) int32_t run(int32_t language)
     }
     std::size_t size = 0;
     const char* picture =
-        tour_svg_text({cities, city_count, best_tour}, length,
+        tour_svg_text({cities, city_count, shown.order, shown.end == SHORTEST_TOUR_CLOSED}, length,
                       language == 1 ? PICTURE_WORDS_ENGLISH : PICTURE_WORDS_CHINESE, &size);
     if (!picture) {
         parts[PICTURE] = {TEXT_PICTURE_NOT_WRITTEN, std::strlen(TEXT_PICTURE_NOT_WRITTEN)};
@@ -147,6 +218,39 @@ PAGE_EXPORT(part_size) int32_t part_size(int32_t which)
 PAGE_EXPORT(picture_is_drawn) int32_t picture_is_drawn()
 {
     return picture_drawn;
+}
+
+// The walk shown: its order of all the cities read, from its start; its length, exactly;
+// its ends as run took them, after a start or end that was no city gave way; whether it
+// is the programs' own answer; and the library's status for it.
+PAGE_EXPORT(walk_order) const int32_t* walk_order()
+{
+    return shown.order;
+}
+
+PAGE_EXPORT(walk_length) double walk_length()
+{
+    return shown.length;
+}
+
+PAGE_EXPORT(walk_start) int32_t shown_start()
+{
+    return shown.start;
+}
+
+PAGE_EXPORT(walk_end) int32_t shown_end()
+{
+    return shown.end;
+}
+
+PAGE_EXPORT(walk_is_programs) int32_t walk_is_programs()
+{
+    return shown.programs;
+}
+
+PAGE_EXPORT(walk_status) int32_t walk_status()
+{
+    return shown.status;
 }
 
 // The cities as the reader read them: x and y of each, in file order.

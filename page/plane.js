@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The plane: the view, and the cities drawn in it where they lie, with its grid, the latest
-// tour and the keys' cursor. The pointer and the keys act on it in plane_pointer.js and
+// walk and the keys' cursor. The pointer and the keys act on it in plane_pointer.js and
 // plane_keys.js, through the edits of plane_edits.js.
 'use strict';
 
@@ -183,10 +183,10 @@ function draw_plane() {
   draw_grid(plane, size);
   const cities = city_file.readable ? city_file.cities : [];
   const answer = shown_answer;
-  // The tour, in the order of the latest answer, where it has as many cities as the plane;
-  // closed, back to the start, as every tour is (a path would end at its last city).
-  if (answer && answer.read && cities.length > 1) {
-    const order = utf8.decode(answer.result).split('\n').filter((line) => line !== '').map(Number);
+  // The walk, in the order of the latest answer, where it has as many cities as the plane:
+  // closed, back to the start, or open, ending at its last city.
+  if (answer && answer.read && walk_found(answer) && cities.length > 1) {
+    const order = [...answer.order];
     if (order.length === cities.length && order.every((c) => c < cities.length)) {
       const points = order.map((c) => to_pixels(cities[c]));
       const shape = tour_is_closed(answer) ? 'polygon' : 'polyline';
@@ -194,6 +194,7 @@ function draw_plane() {
         element(shape, { points: points.map((p) => `${p.x.toFixed(1)},${p.y.toFixed(1)}`).join(' '), class: 'tour' }, plane);
     }
   }
+  const start = shown_start();
   cities.forEach((c, k) => {
     const p = to_pixels(c);
     if (!Number.isFinite(p.x) || !Number.isFinite(p.y))
@@ -201,7 +202,7 @@ function draw_plane() {
     const group = element('g', { 'data-city': k }, plane);
     if (k === selected)
       element('circle', { cx: p.x, cy: p.y, r: 12, class: 'chosen' }, group);
-    if (k === 0)
+    if (k === start)
       element('circle', { cx: p.x, cy: p.y, r: 9, class: 'ring' }, group);
     element('circle', { cx: p.x, cy: p.y, r: 5, class: 'city' }, group);
     element('text', { x: p.x + 8, y: p.y - 8, class: 'label' }, group).textContent = String(k).padStart(2, '0');

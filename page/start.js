@@ -36,6 +36,8 @@ function start() {
   $('save-result').addEventListener('click', save_result);
   $('save-picture').addEventListener('click', save_picture);
   $('save-png').addEventListener('click', save_png);
+  for (const control of ['walk-kind', 'walk-start', 'walk-end'])
+    $(control).addEventListener('change', choose_walk);
   $('language').addEventListener('click', () => {
     language = language === 'zh' ? 'en' : 'zh';
     render_words();

@@ -88,6 +88,17 @@ const WORDS = {
     working: '正在计算…',
     failed: (why) => `无法运行程序: ${why}`,
     picture_alt: 'tour_picture 画的行程图',
+    walk_kind: '行程: ',
+    walk_closed: '闭合回路 (回到起点)',
+    walk_open: '开放路径 (不回起点)',
+    walk_to: '到指定终点的路径',
+    walk_start: '起点: ',
+    walk_end: '终点: ',
+    walk_named: ({ kind, start, end }) => kind === 'closed' ? `从 ${city_number(start)} 出发的闭合回路`
+      : kind === 'open' ? `从 ${city_number(start)} 出发的开放路径` : `从 ${city_number(start)} 到 ${city_number(end)} 的路径`,
+    walk_note: (w) => `这是库的搜索找到的${words().walk_named(w)}. 下面的控制台和 “保存 result.txt” 是程序自己的答案: 从 00 出发的闭合回路.`,
+    walk_picture_alt: (w) => `${words().walk_named(w)}的图, 按 tour_picture 的画法`,
+    walk_failed: '内存不够: 库的搜索找不到这条路径.',
   },
   en: {
     title: 'Shortest tour · shortest_tour',
@@ -140,6 +151,17 @@ const WORDS = {
     working: 'Working…',
     failed: (why) => `The program cannot run: ${why}`,
     picture_alt: 'The tour as tour_picture draws it',
+    walk_kind: 'Walk: ',
+    walk_closed: 'Closed tour (back to the start)',
+    walk_open: 'Open path (ends anywhere)',
+    walk_to: 'Path to a chosen end',
+    walk_start: 'Start: ',
+    walk_end: 'End: ',
+    walk_named: ({ kind, start, end }) => kind === 'closed' ? `the closed tour from ${city_number(start)}`
+      : kind === 'open' ? `the open path from ${city_number(start)}` : `the path from ${city_number(start)} to ${city_number(end)}`,
+    walk_note: (w) => `This is ${words().walk_named(w)}, as the library's search finds it. The console below and “Save result.txt” are the program's own answer: the closed tour from 00.`,
+    walk_picture_alt: (w) => `The picture of ${words().walk_named(w)}, drawn as tour_picture draws`,
+    walk_failed: 'Not enough memory: the library\'s search cannot find this walk.',
   },
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The page's worker: runs the module (the program's reader, search and picture) off the
-// page's thread, one city file at a time, and sends back what the program makes of it.
+// The page's worker: runs the module (the program's reader, search and picture, and the
+// library's walks) off the page's thread, one city file at a time, and sends back what the
+// program makes of it.
 'use strict';
 
 // The parts the module makes, by their numbers in page_module.cpp.
@@ -79,13 +80,14 @@ function part(which) {
   return new Uint8Array(memory.buffer, program.part_data(which), program.part_size(which)).slice();
 }
 
-// One run of the program on a city file (a blob of its bytes), its picture in the page's
-// language.
+// One run of the program on a city file (a blob of its bytes), and the walk between the
+// ends asked for (the library's: -1 a closed tour, -2 an open path, or the end city), its
+// picture in the page's language.
 function answer(request) {
   source = request.cities;
   read_so_far = 0;
   const began = performance.now();
-  const read = program.run(request.language === 'en' ? 1 : 0) === 1;
+  const read = program.run(request.language === 'en' ? 1 : 0, request.start, request.end) === 1;
   const milliseconds = performance.now() - began;
   const count = read ? program.cities_read() : 0;
   return {
@@ -97,6 +99,12 @@ function answer(request) {
     picture: part(PICTURE),
     drawn: program.picture_is_drawn() === 1,
     cities: read ? new Float64Array(memory.buffer, program.city_table(), 2 * count).slice() : new Float64Array(0),
+    // The walk shown, the programs' or the one asked for: its order, its exact length, its
+    // ends as the run took them, whether it is the programs' answer, the library's status.
+    order: read ? new Int32Array(memory.buffer, program.walk_order(), count).slice() : new Int32Array(0),
+    exact_length: program.walk_length(),
+    walk: { start: program.walk_start(), end: program.walk_end(), programs: program.walk_is_programs() === 1,
+            status: program.walk_status() },
     stopped_at: program.reader_stopped_at(),
     size: source.size,
     milliseconds,
@@ -118,5 +126,5 @@ self.onmessage = async (event) => {
   }
   await started;
   const made = answer(request);
-  self.postMessage(made, [made.report.buffer, made.result.buffer, made.picture.buffer, made.cities.buffer]);
+  self.postMessage(made, [made.report.buffer, made.result.buffer, made.picture.buffer, made.cities.buffer, made.order.buffer]);
 };

@@ -35,9 +35,10 @@ box around(spot p, double radius)
     return {p.x - radius, p.y - radius, p.x + radius, p.y + radius};
 }
 
-box dot_box(const tour_layout& view, int32_t city)
+// A city's dot, and the ring round the walk's start, wherever the walk starts.
+box dot_box(const tour_layout& view, const drawn_tour& tour, int32_t city)
 {
-    return around(view.city[city], city == 0 ? RING : DOT);
+    return around(view.city[city], city == tour.order[0] ? RING : DOT);
 }
 
 // The smallest box round a chevron's three points, grown by some pixels all round.
@@ -140,7 +141,7 @@ void start_board(board& picture, const tour_layout& view, const drawn_tour& tour
     text_size title = measure("", TITLE_SIZE);
     picture.take({0, 0, view.width, TITLE_BASELINE + (view.title.lines - 1) * TITLE_LINE + title.descent});
     for (int32_t city = 0; city < tour.count; ++city)
-        picture.take(dot_box(view, city));
+        picture.take(dot_box(view, tour, city));
     for (int32_t k = 0; k < steps_of(tour); ++k)
         picture.draw(step_from(view, tour, k), step_to(view, tour, k));
 }
@@ -148,12 +149,12 @@ void start_board(board& picture, const tour_layout& view, const drawn_tour& tour
 // Cities whose dots are drawn over one another (on one spot, or closer than a dot) are one
 // crowd: no label could stand beside one of them alone, so theirs stand one under the
 // other, each with its leader. Each city's crowd is named by its first city.
-void find_crowds(const tour_layout& view, int32_t count, int32_t* crowd)
+void find_crowds(const tour_layout& view, const drawn_tour& tour, int32_t* crowd)
 {
-    for (int32_t city = 0; city < count; ++city) {
+    for (int32_t city = 0; city < tour.count; ++city) {
         crowd[city] = city;
         for (int32_t other = 0; other < city; ++other) {
-            if (overlap(dot_box(view, city), dot_box(view, other))) {
+            if (overlap(dot_box(view, tour, city), dot_box(view, tour, other))) {
                 // Both crowds become the one with the lower first city.
                 int32_t from = std::max(crowd[city], crowd[other]), to = std::min(crowd[city], crowd[other]);
                 for (int32_t k = 0; k < city; ++k)
@@ -180,7 +181,7 @@ bool place_city_labels(tour_layout& view, board& picture, const drawn_tour& tour
             if (crowd[k] != city)
                 continue;
             members[count] = k;
-            texts[count++] = {dot_box(view, k), measure(k == tour.order[0] ? start_label : "00", LABEL_SIZE)};
+            texts[count++] = {dot_box(view, tour, k), measure(k == tour.order[0] ? start_label : "00", LABEL_SIZE)};
         }
         // A lone city's label: up and to the right of the dot, unless that is taken. A
         // crowd's: to the right of it, as far above it as below, so their leaders spread.
@@ -229,7 +230,7 @@ bool lay_out(tour_layout& view, double margin, const drawn_tour& tour, const cha
     start_board(picture, view, tour);
     place_arrows(view, picture, tour);
     int32_t crowd[MAX_CITIES];
-    find_crowds(view, tour.count, crowd);
+    find_crowds(view, tour, crowd);
     bool cities_placed = place_city_labels(view, picture, tour, crowd, start_label);
     bool numbers_placed = place_step_numbers(view, picture, tour);
     return cities_placed && numbers_placed;

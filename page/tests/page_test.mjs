@@ -3,9 +3,10 @@
 // console programs run on the same bytes: the report, result.txt and tour.svg, byte for byte.
 //
 //   node page_test.mjs TEST --page shortest_tour.html --shortest-tour PATH --tour-picture PATH
-//                      --artifacts FOLDER [--browser chromium|firefox]
+//                      --python-module FOLDER --artifacts FOLDER [--browser chromium|firefox]
 //
-// TEST is one of the tests below. The browser is Chromium (the one CHROMIUM names, else
+// TEST is one of the tests below; the Python module's folder (the build's) gives the
+// library's own answers, through Debian's python3. The browser is Chromium (the one CHROMIUM names, else
 // chromium on PATH) or Firefox (FIREFOX, else firefox-esr or firefox on PATH).
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -177,8 +178,9 @@ async function page_shows(browser) {
   })`);
 }
 
-// The page's answer against the programs' on the same city file.
-async function expect_the_programs_answer(browser, city_file, label) {
+// The page's answer against the programs' on the same city file: the console, result.txt
+// and, where the page shows the programs' own walk, tour.svg.
+async function expect_the_programs_answer(browser, city_file, label, { picture = true } = {}) {
   const programs = run_programs(city_file);
   const shown = await page_shows(browser);
   check_equal(`${label}: the console text`, same_timing(shown.console), same_timing(programs.console.replace(PROMPT, '')));
@@ -187,6 +189,8 @@ async function expect_the_programs_answer(browser, city_file, label) {
   const result = await saved(browser, '#save-result');
   check_equal(`${label}: the name of the saved result`, result.name, 'result.txt');
   check_equal(`${label}: result.txt`, result.bytes, programs.result);
+  if (!picture)
+    return programs;
   if (programs.picture) {
     check(`${label}: tour.svg can be saved`, shown.picture_saveable);
     const picture = await saved(browser, '#save-picture');
@@ -197,6 +201,46 @@ async function expect_the_programs_answer(browser, city_file, label) {
     check_equal(`${label}: tour_picture's message`, shown.picture_message, programs.picture_message.trim());
   }
   return programs;
+}
+
+// ---- The library's own answers ----
+
+// The walks the library finds through the points of each case, by its Python module over
+// the build's library, in Debian's python3: the order, the length's bits and its text as
+// "%f" prints it (the exact value to six decimals, as the report prints lengths).
+function library_walks(cases) {
+  const script = `
+import json, struct, sys
+import shortest_tour
+answers = []
+for case in json.load(sys.stdin):
+    points = [(float(x), float(y)) for x, y in case["points"]]
+    order, length = shortest_tour.solve_points(points, start=case["start"], end=case["end"])
+    answers.append({"order": [int(c) for c in order], "bits": struct.pack(">d", length).hex(), "text": "%f" % length})
+print(json.dumps(answers))
+`;
+  const run = spawnSync('/usr/bin/python3', ['-c', script], {
+    input: JSON.stringify(cases), env: { ...process.env, PYTHONPATH: options['python-module'] }, encoding: 'utf8' });
+  if (run.status !== 0)
+    throw new Error(`python3 and the library's module: ${run.stderr}`);
+  return JSON.parse(run.stdout);
+}
+
+// The points of a city file of "x, y" lines, as the texts of their numbers.
+function points_of(city_file) {
+  return city_file.toString('latin1').split('\n').filter((line) => line.trim() !== '').map((line) => line.split(',').map((v) => v.trim()));
+}
+
+// A walk chosen with the page's controls, as a user picks from their lists: the kind, then
+// the start, then (for a path to a chosen end) the end; each choice asks the program.
+async function choose_walk(browser, kind, start, end) {
+  await value_of(browser, `(() => {
+    const pick = (id, value) => { const s = document.getElementById(id); s.value = String(value); s.dispatchEvent(new Event('change')); };
+    pick('walk-kind', ${JSON.stringify(kind)});
+    pick('walk-start', ${start});
+    if (${JSON.stringify(kind)} === 'to') pick('walk-end', ${end});
+  })()`);
+  await wait_for(browser, answered);
 }
 
 // ---- The tests ----
@@ -436,7 +480,8 @@ const TESTS = {
       if (focused.tag !== 'BODY' && focus_shows)  // BODY: the focus gone to the browser, past the last control
         check(`the focus on ${focused.id || focused.tag} can be seen`, focused.outline !== 'none' && focused.width >= 2, JSON.stringify(focused));
     }
-    for (const id of ['language', 'plane', 'fit', 'clear', 'text', 'open-button', 'save-cities', 'save-result', 'save-picture'])
+    for (const id of ['language', 'plane', 'fit', 'clear', 'text', 'open-button', 'save-cities', 'walk-kind', 'walk-start',
+                      'save-result', 'save-picture'])
       check(`Tab reaches ${id}`, reached.includes(id), reached.join(' '));
     const plane = await value_of(browser, `(() => { const p = document.getElementById('plane');
       return { role: p.getAttribute('role'), name: p.getAttribute('aria-label'),
@@ -479,6 +524,8 @@ const TESTS = {
   // the screenshots are kept.
   async zoom_and_phone_sizes(browser) {
     await open_page(browser);
+    // The walk's controls at their widest: a path to a chosen end.
+    await choose_walk(browser, 'to', 3, 7);
     for (const [name, width, height, scale] of [['zoom-200', 640, 450, 2], ['phone', 390, 844, 3]]) {
       await browser.viewport(width, height, scale);
       for (const language of ['zh', 'en']) {
@@ -645,11 +692,14 @@ const TESTS = {
     await open_page(browser);
     await click(browser, '#language');
     await wait_for(browser, `document.documentElement.lang === 'en' && ${answered}`);
-    for (const [text, what] of [[null, 'the sample'], ['foo', 'a refused text'], ['1\t2\n3\t4\n', 'a paste offered'],
-                                ['0, 0\n1e999, 3\n', 'an infinite coordinate'], ['5, 5\n', 'one city']]) {
+    for (const [text, what, kind] of [[null, 'the sample'], ['foo', 'a refused text'], ['1\t2\n3\t4\n', 'a paste offered'],
+                                      ['0, 0\n1e999, 3\n', 'an infinite coordinate'], ['5, 5\n', 'one city'],
+                                      ['0, 0\n3, 0\n0, 4\n', 'a path to a chosen end', 'to']]) {
       if (text !== null)
         await type_text(browser, text);
       await wait_for(browser, answered);
+      if (kind)
+        await choose_walk(browser, kind, 1, 2);
       await new Promise((done) => setTimeout(done, 100));
       const chinese = await value_of(browser, `(() => {
         const seen = [];
@@ -665,6 +715,7 @@ const TESTS = {
       })()`);
       check(`${what}: no Chinese on the page in English`, chinese.length === 0, chinese.join('\n'));
     }
+    await choose_walk(browser, 'closed', 0);
     await type_text(browser, '0, 0\n3, 0\n0, 4\n');
     await wait_for(browser, answered);
     const picture = await saved(browser, '#save-picture');
@@ -715,6 +766,110 @@ const TESTS = {
       const back = await saved(browser, '#save-cities');
       check_equal(`${how}: the link's city file`, back.bytes, expected);
       await expect_the_programs_answer(browser, expected, `${how}: the link`);
+    }
+  },
+
+  // Open paths, a path to a chosen end and closed tours from other starts, for cities of
+  // every kind the walk's search finds hard (ties, lengths near the largest double): the
+  // page's order and exact length are the library's own answer; its picture of an open
+  // walk has no closing segment and one arrow fewer than steps of a closed tour; the
+  // console and result.txt stay the programs'; the link keeps the choice; and the closed
+  // tour from 00 is the programs' answer again, tour.svg too.
+  async walks_against_the_library(browser, work) {
+    await open_page(browser);
+    const named = (name) => CITY_FILES.find((c) => c.name === name).bytes;
+    const city_sets = [
+      ['the sample', named('the sample')],
+      ['three cities', Buffer.from('0, 0\n3, 0\n0, 4\n')],
+      ['twenty cities on a grid: ties', named('ties: twenty cities on a grid')],
+      ['twenty cities 1e300 from the middle', named('lengths near the largest double')],
+    ];
+    const CLOSED = -1, OPEN = -2;
+    // [kind, start, end as the library takes it]
+    const choices = [['open', 0, OPEN], ['open', 2, OPEN], ['to', 1, 2], ['closed', 2, CLOSED]];
+    const asked = [];
+    for (const [, bytes] of city_sets)
+      for (const [, start, end] of choices)
+        asked.push({ points: points_of(bytes), start, end });
+    const expected = library_walks(asked);
+    const number = (k) => String(k).padStart(2, '0');
+    let k = 0;
+    for (const [set, bytes] of city_sets) {
+      await type_text(browser, bytes.toString('latin1'));
+      await wait_for(browser, answered);
+      for (const [kind, start, end] of choices) {
+        const want = expected[k++];
+        const label = `${set}, ${kind} from ${number(start)}${kind === 'to' ? ' to ' + number(end) : ''}`;
+        await choose_walk(browser, kind, start, end);
+        const shown = await value_of(browser, `({
+          order: document.getElementById('order').textContent,
+          length: document.getElementById('length').textContent,
+          bits: document.getElementById('length').dataset.bits,
+          note: document.getElementById('walk-note').hidden ? null : document.getElementById('walk-note').textContent,
+          plane: [...document.querySelectorAll('#plane .tour')].map((e) => e.tagName),
+          ring: document.querySelector('#plane .ring')?.parentElement.dataset.city,
+        })`);
+        const steps = want.order.map(number).concat(kind === 'closed' ? [number(start)] : []);
+        check_equal(`${label}: the order`, shown.order, '访问顺序: ' + steps.join(' → '));
+        check_equal(`${label}: the length exactly`, shown.bits, want.bits);
+        check_equal(`${label}: the length as the report prints it`, shown.length, '最短行程' + want.text);
+        check(`${label}: the page says the console and result.txt are the programs'`,
+              shown.note !== null && shown.note.includes('从 00 出发的闭合回路'), String(shown.note));
+        check_equal(`${label}: the plane's walk`, shown.plane.join(), kind === 'closed' ? 'polygon' : 'polyline');
+        check_equal(`${label}: the plane's ring round the start`, shown.ring, String(start));
+        await expect_the_programs_answer(browser, bytes, label, { picture: false });
+        // The picture saved is the one shown: the walk, open where it is, the start ringed.
+        const picture = await saved(browser, '#save-picture');
+        const svg = picture.bytes.toString('utf8');
+        check_equal(`${label}: the saved picture is the one shown`, picture.bytes,
+                    Buffer.from(await value_of(browser, `new TextDecoder().decode(shown_answer.picture)`)));
+        const path = /<path class="tour"[^>]* d="([^"]*)"/.exec(svg)?.[1] ?? '';
+        const count = want.order.length;
+        check_equal(`${label}: the picture's path through every city, closed only for a closed tour`,
+                    `${(path.match(/[ML]/g) ?? []).length} points${path.endsWith(' Z') ? ', closed' : ''}`,
+                    `${count} points${kind === 'closed' ? ', closed' : ''}`);
+        // An arrow on each step long enough for one (twice a chevron's length, 24 pixels), and
+        // on none back to the start of an open walk: one fewer than a closed tour's.
+        const dots = [...svg.matchAll(/<g><circle cx="([-0-9.]+)" cy="([-0-9.]+)"/g)].map((m) => [Number(m[1]), Number(m[2])]);
+        const walked = want.order.concat(kind === 'closed' ? [start] : []);
+        // (The dots stand to a tenth of a pixel.)
+        const at_least = (pixels) => walked.slice(1).filter((c, j) =>
+          Math.hypot(dots[c][0] - dots[walked[j]][0], dots[c][1] - dots[walked[j]][1]) >= pixels).length;
+        const arrows = (svg.match(/<path class="arrow"/g) ?? []).length;
+        check(`${label}: an arrow on each step, none back to the start of an open walk`,
+              arrows >= at_least(24.2) && arrows <= at_least(23.8), `${arrows} arrows for ${at_least(24.2)} steps`);
+        check(`${label}: the picture marks the start`, svg.includes(`>${number(start)} 起点</text>`), svg.slice(0, 400));
+      }
+    }
+    // The link keeps the choice: opened in a fresh tab, the same walk.
+    const address = await value_of(browser, 'location.href');
+    const last = choices[choices.length - 1];
+    check(`the link holds the choice`, address.endsWith(`&walk=closed,${last[1]}`), address);
+    const before = await value_of(browser, `document.getElementById('order').textContent + ' ' + document.getElementById('length').dataset.bits`);
+    await browser.new_tab();
+    await open_page(browser, address);
+    check_equal('the link in a fresh tab: the same walk', await value_of(browser,
+                `document.getElementById('order').textContent + ' ' + document.getElementById('length').dataset.bits`), before);
+    check_equal('the link in a fresh tab: the same choice', await value_of(browser,
+                `document.getElementById('walk-kind').value + ' ' + document.getElementById('walk-start').value`), `closed ${last[1]}`);
+    // Back to the closed tour from 00: the programs' answer, tour.svg too, and a link as before.
+    await choose_walk(browser, 'closed', 0);
+    const bytes = city_sets[city_sets.length - 1][1];
+    await expect_the_programs_answer(browser, bytes, 'the closed tour from 00 again');
+    check('the closed tour from 00: no line about the programs\' answer', await value_of(browser, `document.getElementById('walk-note').hidden`));
+    await new Promise((done) => setTimeout(done, 100));
+    check('the closed tour from 00: the link holds no choice', !(await value_of(browser, 'location.href')).includes('&walk='));
+    // As it looks: the sample's open path from 02, on a desktop and on a phone.
+    await type_text(browser, city_sets[0][1].toString('latin1'));
+    await wait_for(browser, answered);
+    await choose_walk(browser, 'open', 2);
+    await click(browser, '#fit');
+    for (const [name, width, height, scale] of [['page-open-path.png', 1280, 900, 1], ['page-open-path-phone.png', 390, 844, 3]]) {
+      await browser.viewport(width, height, scale);
+      await value_of(browser, `window.dispatchEvent(new Event('resize'))`);
+      await wait_for(browser, answered);
+      await value_of(browser, `document.getElementById('walk').scrollIntoView({ block: 'start' })`);
+      await screenshot(browser, name);
     }
   },
 
@@ -843,6 +998,9 @@ const TESTS = {
       ['a refused text', () => type_text(browser, 'foo')],
       ['a paste offered', () => type_text(browser, '1\t2\n3\t4\n')],
       ['an infinite coordinate', () => type_text(browser, '0, 0\n1e999, 3\n')],
+      ['a path to a chosen end', async () => { await type_text(browser, '0, 0\n3, 0\n0, 4\n'); await wait_for(browser, answered);
+                                               await choose_walk(browser, 'to', 1, 2); }],
+      ['one city: no walk to choose', () => type_text(browser, '5, 5\n')],
       ['in English', () => click(browser, '#language')],
     ];
     for (const [state, reach] of states) {
@@ -888,13 +1046,13 @@ const CONTRAST_CHECK = `(() => {
     const style = getComputedStyle(e);
     const own_text = [...e.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim() !== '');
     const in_plane = e.closest('#plane') !== null;
-    if (own_text || e.tagName === 'TEXTAREA' || e.tagName === 'INPUT' && e.type !== 'file') {
+    if (own_text || e.tagName === 'TEXTAREA' || e.tagName === 'SELECT' || e.tagName === 'INPUT' && e.type !== 'file') {
       const size = parseFloat(style.fontSize), bold = Number(style.fontWeight) >= 700;
       const large = size >= 24 || bold && size >= 18.66;
       const ink = parse(in_plane ? style.fill : style.color);
       need('text of ' + name(e) + ' (' + (e.textContent || e.value).trim().slice(0, 20) + ')', over(ink, behind(e)), behind(e), large ? 3 : 4.5);
     }
-    if (['BUTTON', 'TEXTAREA', 'INPUT'].includes(e.tagName) || e.id === 'plane') {
+    if (['BUTTON', 'TEXTAREA', 'INPUT', 'SELECT'].includes(e.tagName) || e.id === 'plane') {
       if (e.type === 'file') continue;
       const edge = parse(style.borderTopColor);
       const around = behind(e.parentElement);
@@ -912,7 +1070,7 @@ const CONTRAST_CHECK = `(() => {
   // The focus ring of each control, drawn outside it, against what is around it (where the
   // document has the focus to show: headless Firefox gives it none).
   const active = document.activeElement;
-  for (const e of document.hasFocus() ? document.querySelectorAll('button:not(:disabled), textarea, input:not([type=file]), [tabindex="0"]') : []) {
+  for (const e of document.hasFocus() ? document.querySelectorAll('button:not(:disabled), select:not(:disabled), textarea, input:not([type=file]), [tabindex="0"]') : []) {
     if (!shown(e)) continue;
     e.focus({ preventScroll: true });
     const style = getComputedStyle(e);

@@ -5,6 +5,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "picture/label_place.h"
@@ -268,6 +270,72 @@ TEST(layout_labels, labels_of_one_spot_stand_one_under_the_other_each_with_its_l
                 }
             }
         }
+    }
+}
+
+// Walks that start elsewhere than at 00, open or closed, and open paths from 00: the start's
+// ring (it reaches 10 pixels from the dot's middle) stands at the walk's first city, and
+// every label and arrow keeps clear of it, as of every other dot; an open path has no
+// arrow on a step back to its start.
+TEST(layout_walks, keep_clear_of_the_start_wherever_the_walk_starts)
+{
+    const std::vector<city_point> sample = {{12.5, 40}, {3, 7.25}, {-8, 15},     {20, -4.5}, {0, 0},
+                                            {-15.75, -10}, {7, 22}, {30, 18}, {-4, -20}, {16, 5}};
+    struct walk_case {
+        const char* name;
+        std::vector<city_point> cities;
+        std::vector<int32_t> order;
+        bool closed;
+    };
+    const walk_case cases[] = {
+        {"an open path from 00", sample, {0, 7, 9, 3, 8, 5, 4, 1, 2, 6}, false},
+        {"an open path from 03", sample, {3, 9, 7, 0, 6, 2, 1, 4, 5, 8}, false},
+        {"a closed tour from 04", sample, {4, 1, 2, 6, 0, 7, 9, 3, 8, 5}, true},
+        {"a path from 02 to 05", sample, {2, 6, 0, 7, 9, 3, 1, 4, 8, 5}, false},
+        {"an open path of two cities from 01", {{0, 0}, {10, 0}}, {1, 0}, false},
+        {"a closed tour of three cities from 02", {{0, 0}, {3, 0}, {0, 4}}, {2, 0, 1}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t count = int32_t(c.cities.size());
+        const drawn_tour tour = {c.cities.data(), count, c.order.data(), c.closed};
+        char start_label[16];
+        std::snprintf(start_label, sizeof start_label, "%02d start", int(c.order[0]));
+        const tour_layout view = lay_out_tour(tour, "10 cities, shortest trip length ", start_label, "123.456789");
+        const int32_t start = c.order[0];
+        // How far each dot reaches from its middle: the start's ring, every other dot.
+        auto reach = [&](int32_t city) { return city == start ? 10.0 : 4.0; };
+        auto distance = [](const box& b, spot p) {
+            double x = std::fmax(b.left, std::fmin(p.x, b.right)), y = std::fmax(b.top, std::fmin(p.y, b.bottom));
+            return std::hypot(x - p.x, y - p.y);
+        };
+        for (int32_t k = 0; k < count; ++k) {
+            SCOPED_TRACE("the label of city " + std::to_string(k));
+            box label = text_box(view.label[k], measure(k == start ? start_label : "00", LABEL_SIZE));
+            for (int32_t city = 0; city < count; ++city)
+                EXPECT_GT(distance(label, view.city[city]), reach(city)) << "city " << city;
+        }
+        int32_t drawn = 0;
+        for (int32_t k = 0; k < count; ++k) {
+            const arrow_place& arrow = view.arrow[k];
+            if (!arrow.drawn)
+                continue;
+            ++drawn;
+            SCOPED_TRACE("the arrow of step " + std::to_string(k));
+            EXPECT_LT(k, steps_of(tour));
+            // Its two strokes, two pixels wide.
+            for (int32_t city = 0; city < count; ++city) {
+                for (const segment& stroke : {segment{arrow.wing_a, arrow.tip}, segment{arrow.tip, arrow.wing_b}}) {
+                    double dx = stroke.b.x - stroke.a.x, dy = stroke.b.y - stroke.a.y;
+                    spot p = view.city[city];
+                    double t = std::fmax(0, std::fmin(1, ((p.x - stroke.a.x) * dx + (p.y - stroke.a.y) * dy) /
+                                                            (dx * dx + dy * dy)));
+                    EXPECT_GT(std::hypot(p.x - stroke.a.x - t * dx, p.y - stroke.a.y - t * dy), reach(city) + 1)
+                        << "city " << city;
+                }
+            }
+        }
+        EXPECT_EQ(drawn, c.closed ? count : count - 1);
     }
 }
 
