@@ -157,8 +157,9 @@ void many_at_once(int rounds)
                 rounds, one * 1e3, cores, all * 1e3, speedup, speedup / cores, cores);
 }
 
-// One search of n cities, and what it took: the status, the seconds, and the peak memory of
-// the process, which does nothing else.
+// Two searches of n cities in the thread's workspace, and what they took: the status, the
+// seconds of the first (which touches its table's memory for the first time) and of the
+// second (in the same table), and the peak memory of the process, which does nothing else.
 void search_alone(int n)
 {
     std::mt19937_64 random{std::uint64_t(n)};
@@ -168,30 +169,34 @@ void search_alone(int n)
         xy.push_back(coordinate(random));
     int32_t order[SHORTEST_TOUR_MAX_CITIES];
     double length;
-    auto start = clock_type::now();
-    shortest_tour_status status = shortest_tour_solve_points(nullptr, xy.data(), n, 0, SHORTEST_TOUR_CLOSED, order,
-                                                             &length);
-    double took = seconds_since(start);
+    double took[2];
+    shortest_tour_status status = SHORTEST_TOUR_OK;
+    for (double& seconds : took) {
+        auto start = clock_type::now();
+        status = shortest_tour_solve_points(nullptr, xy.data(), n, 0, SHORTEST_TOUR_CLOSED, order, &length);
+        seconds = seconds_since(start);
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%d %.6f %ld\n", int(status), took, long(usage.ru_maxrss));
+    std::printf("%d %.6f %.6f %ld\n", int(status), took[0], took[1], long(usage.ru_maxrss));
 }
 
-// The search of n cities in a process of its own, started afresh.
+// The searches of n cities in a process of their own, started afresh.
 void large(const char* self, int n)
 {
     std::string command = std::string(self) + " --search " + std::to_string(n);
     std::FILE* child = popen(command.c_str(), "r");
     int status = -1;
-    double took = 0;
+    double first = 0, again = 0;
     long peak_kb = 0;
     if (child) {
-        if (std::fscanf(child, "%d %lf %ld", &status, &took, &peak_kb) != 3)
+        if (std::fscanf(child, "%d %lf %lf %ld", &status, &first, &again, &peak_kb) != 4)
             status = -1;
         pclose(child);
     }
-    std::printf("%d cities, closed tour of random points: %s, %.0f ms, peak memory %.0f MiB\n", n,
-                status == 0 ? "ok" : "failed", took * 1e3, double(peak_kb) / 1024);
+    std::printf("%d cities, closed tour of random points: %s, the first search %.0f ms, again in its table %.0f ms, "
+                "peak memory %.0f MiB\n",
+                n, status == 0 ? "ok" : "failed", first * 1e3, again * 1e3, double(peak_kb) / 1024);
 }
 
 }  // namespace
