@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -445,9 +446,26 @@ TEST(library, smaller_tours_embedded_in_larger_walks)
     EXPECT_GT(embedded, 0);
 }
 
+#if !defined(_WIN32) && !defined(UNDER_ADDRESS_SANITIZER)
+// Takes the whole address space of a 32-bit process but for some room, as other storage
+// of a program takes it, and keeps it taken.
+void fill_address_space_but(std::size_t room)
+{
+    constexpr std::size_t BLOCK = std::size_t(16) << 20;
+    static void* taken[4096 / 16];
+    std::size_t count = 0;
+    while (count < std::size(taken) && (taken[count] = std::malloc(BLOCK)) != nullptr)
+        ++count;
+    for (std::size_t freed = 0; freed < room && count > 0; freed += BLOCK)
+        std::free(taken[--count]);
+}
+#endif
+
 // A table that cannot be had is a status, not a crash: in a process whose address space
 // is too small for the table of 24 cities (736 MiB), which then still searches 20 (38 MiB).
-// The sanitizers' own reservations need more address space than any such limit leaves.
+// On a 32-bit machine that is a process whose other storage leaves less than the table
+// needs: its size is computed without wrapping round, and asked for whole. The sanitizers'
+// own reservations need more address space than any such limit leaves.
 TEST(library, a_table_that_cannot_be_had_is_the_no_memory_status)
 {
 #if defined(_WIN32)
@@ -464,10 +482,15 @@ TEST(library, a_table_that_cannot_be_had_is_the_no_memory_status)
         rlimit limit{std::size_t(400) << 20, std::size_t(400) << 20};
         if (setrlimit(RLIMIT_AS, &limit) != 0)
             _exit(10);
-        // An emulator (qemu) keeps the limit to itself: then there is nothing to test.
+        // An emulator (qemu) keeps the limit to itself: a 32-bit process then fills its
+        // address space instead, and any other has nothing to test.
         void* beyond = std::malloc(std::size_t(600) << 20);
-        if (beyond)
+        if (beyond && sizeof(void*) > 4)
             _exit(20);
+        if (beyond) {
+            std::free(beyond);
+            fill_address_space_but(std::size_t(256) << 20);
+        }
         int32_t order[SHORTEST_TOUR_MAX_CITIES];
         double length = 0;
         shortest_tour_solver* solver = shortest_tour_solver_new();
