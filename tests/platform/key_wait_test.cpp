@@ -27,7 +27,8 @@ TEST(key_wait, waits_for_one_key_without_echo)
     run.type("x");
     EXPECT_TRUE(exited_normally(run.ended_with()));
     std::string shown = run.screen();
-    EXPECT_EQ(shown.substr(shown.find(utf8::PROMPT)), utf8::PROMPT) << "the key is not echoed";
+    EXPECT_EQ(shown.substr(shown.find(utf8::PROMPT)), utf8::PROMPT + "\r\n")
+        << "the key is not echoed, and the cursor goes to a new line";
     EXPECT_TRUE(run.mode_as_at_start());
     EXPECT_EQ(run.left_unread(), 0);
 }
@@ -39,8 +40,8 @@ TEST(key_wait, shows_utf8_text_on_a_utf8_terminal)
     run.type("q");
     ASSERT_TRUE(exited_normally(run.ended_with()));
     const std::string& shown = run.screen();
-    EXPECT_EQ(shown, either_second(shown, with_crlf(utf8_report(false, "4.000000", "00\n01\n03\n02\n")),
-                                   with_crlf(utf8_report(true, "4.000000", "00\n01\n03\n02\n"))));
+    EXPECT_EQ(shown, either_second(shown, with_crlf(utf8_report(false, "4.000000", "00\n01\n03\n02\n") + "\n"),
+                                   with_crlf(utf8_report(true, "4.000000", "00\n01\n03\n02\n") + "\n")));
 }
 
 TEST(key_wait, one_whole_key_ends_it_and_the_next_one_stays_for_the_shell)

@@ -20,9 +20,10 @@ const std::string SAME_SECOND[] = {FAKE_CLOCK_PRELOAD, "FAKE_CLOCK_GAP=0",
                                    "ASAN_OPTIONS=verify_asan_link_order=0"};
 
 // The report of the unit square as a terminal receives it, each line end as CR LF: in GBK,
-// and the same in UTF-8.
+// and the same in UTF-8. After the key, the wait ends the line on the terminal.
 const std::string GBK_REPORT = with_crlf(gbk_report(gbk::UNDER_ONE_SECOND, "4.000000", "00\n01\n03\n02\n"));
 const std::string UTF8_REPORT = with_crlf(utf8_report(false, "4.000000", "00\n01\n03\n02\n"));
+const std::string AFTER_THE_KEY = "\r\n";
 const std::string GBK_PROMPT = gbk::PROMPT;
 const std::string UTF8_PROMPT = utf8::PROMPT;
 
@@ -65,7 +66,7 @@ TEST(terminal_locale, the_report_comes_in_the_terminals_character_set)
         ASSERT_TRUE(run.shows(c.report == GBK_REPORT ? GBK_PROMPT : UTF8_PROMPT)) << run.screen();
         run.type("x");
         EXPECT_TRUE(exited_normally(run.ended_with()));
-        EXPECT_EQ(run.screen(), c.report);
+        EXPECT_EQ(run.screen(), c.report + AFTER_THE_KEY);
     }
 }
 
@@ -93,7 +94,7 @@ TEST(terminal_locale, with_the_report_in_a_file_the_prompt_comes_in_the_terminal
         ASSERT_TRUE(run.shows(c.prompt)) << run.screen();
         run.type("x");
         EXPECT_TRUE(exited_normally(run.ended_with()));
-        EXPECT_EQ(run.screen(), c.prompt);
+        EXPECT_EQ(run.screen(), c.prompt + AFTER_THE_KEY);
         EXPECT_EQ(run.folder().read("report.txt"), gbk_report(gbk::UNDER_ONE_SECOND, "4.000000", "00\n01\n03\n02\n"));
     }
 }
