@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -479,28 +480,42 @@ TEST(library, a_table_that_cannot_be_had_is_the_no_memory_status)
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        int32_t order[SHORTEST_TOUR_MAX_CITIES];
+        double length = 0;
+        // A call without a workspace takes its thread's own, which in this process may hold
+        // the table of an earlier test: so it runs on a thread of its own, started while
+        // there is still room for its stack, once the room for tables is gone.
+        std::promise<void> limited;
+        std::future<void> go = limited.get_future();
+        shortest_tour_status own = SHORTEST_TOUR_OK;
+        std::thread fresh([&] {
+            go.wait();
+            own = shortest_tour_solve_matrix(nullptr, large.data(), 24, 24, 0, SHORTEST_TOUR_OPEN, order, &length);
+        });
         rlimit limit{std::size_t(400) << 20, std::size_t(400) << 20};
         if (setrlimit(RLIMIT_AS, &limit) != 0)
             _exit(10);
         // An emulator (qemu) keeps the limit to itself: a 32-bit process then fills its
         // address space instead, and any other has nothing to test.
         void* beyond = std::malloc(std::size_t(600) << 20);
-        if (beyond && sizeof(void*) > 4)
+        if (beyond && sizeof(void*) > 4) {
+            limited.set_value();
+            fresh.join();
             _exit(20);
+        }
         if (beyond) {
             std::free(beyond);
             fill_address_space_but(std::size_t(256) << 20);
         }
-        int32_t order[SHORTEST_TOUR_MAX_CITIES];
-        double length = 0;
         shortest_tour_solver* solver = shortest_tour_solver_new();
         if (!solver)
             _exit(11);
         if (shortest_tour_solve_matrix(solver, large.data(), 24, 24, 0, SHORTEST_TOUR_CLOSED, order, &length) !=
             SHORTEST_TOUR_NO_MEMORY)
             _exit(12);
-        if (shortest_tour_solve_matrix(nullptr, large.data(), 24, 24, 0, SHORTEST_TOUR_OPEN, order, &length) !=
-            SHORTEST_TOUR_NO_MEMORY)
+        limited.set_value();
+        fresh.join();
+        if (own != SHORTEST_TOUR_NO_MEMORY)
             _exit(13);
         if (shortest_tour_solve_matrix(solver, smaller.data(), 20, 20, 0, SHORTEST_TOUR_CLOSED, order, &length) !=
             SHORTEST_TOUR_OK)
