@@ -5,6 +5,7 @@
 // or from a smaller search embedded in them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
