@@ -50,7 +50,7 @@ build_bench() {
     local source=$1 folder=$2
     mkdir -p "$folder"
     if ! { cmake -S "$source" -B "$folder" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DPACKAGE_TESTS=OFF \
-               -DCHECKED_TESTS=OFF -DWINDOWS_TESTS=OFF -DARM64_TESTS=OFF -DPAGE=OFF &&
+               -DCHECKED_TESTS=OFF -DWINDOWS_TESTS=OFF -DARM64_TESTS=OFF -DS390X_TESTS=OFF -DARMHF_TESTS=OFF -DPAGE=OFF &&
            cmake --build "$folder" --target search_bench -j "$(nproc)"; } >"$folder/against.log" 2>&1; then
         tail -n 40 "$folder/against.log" >&2
         echo "$0: the build in $folder failed; its log is above" >&2

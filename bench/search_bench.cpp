@@ -40,6 +40,8 @@ const bench_kind KINDS[] = {
     {"spread-out", "spread out: magnitudes from 1e-150 to 1e305, either sign", 10},
     {"overflow", "lengths near and beyond the largest double", 8},
     {"nan", "infinite coordinates: infinite and not-a-number distances", 9},
+    {"half-gap", "steps of half the gap above the length, and a unit in the last place either side", 11},
+    {"largest", "lengths at the largest double: steps next to its half", 12},
 };
 
 struct contender {

@@ -81,7 +81,11 @@ else()
   install(FILES ${documents}/shortest_tour.3.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
   install(FILES ${documents}/README.md.gz ${documents}/changelog.gz ${PROJECT_SOURCE_DIR}/LICENSE
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package_name})
-  install(FILES ${PROJECT_SOURCE_DIR}/examples/citys.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package_name}/examples)
+  # The sample with its picture, and the page's screenshot: the pictures the README shows,
+  # where its links find them.
+  install(FILES ${PROJECT_SOURCE_DIR}/examples/citys.txt ${PROJECT_SOURCE_DIR}/examples/tour.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package_name}/examples)
+  install(FILES ${PROJECT_SOURCE_DIR}/doc/page.png DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package_name}/doc)
 endif()
 
 if(WIN32)

@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Building the city reader, the search, the report's texts and the picture for WebAssembly,
-# for the page: clang 19 for wasm32-wasi over Debian's wasi-libc and its WebAssembly C++
-# library and runtime. The tests of this build run under node, through its WASI.
+# for the page: clang of LLVM 19 or newer for wasm32-wasi over Debian's wasi-libc and its
+# WebAssembly C++ library and runtime. The tests of this build run under node, through its
+# WASI. The build that makes the page names the clang it has found building for it
+# (WASM_CLANGXX); the wasm preset takes the newest of version 19 or newer.
 # The flags of the machine that builds are not the target's: a package build exports the
 # host's (-z relro and -z now, stack protection), which this target has no use for or
 # refuses. CMake reads these variables only after the toolchain file.
@@ -10,8 +12,21 @@ foreach(variable CFLAGS CXXFLAGS CPPFLAGS LDFLAGS)
 endforeach()
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
-set(CMAKE_C_COMPILER clang-19)
-set(CMAKE_CXX_COMPILER clang++-19)
+include(${CMAKE_CURRENT_LIST_DIR}/wasm_clang.cmake)
+if(NOT WASM_CLANGXX)
+  wasm_clang_candidates()
+  if(wasm_clang_candidates)
+    list(GET wasm_clang_candidates 0 WASM_CLANGXX)
+  else()
+    message(FATAL_ERROR "The page needs clang ${WASM_CLANG_OLDEST} or newer: sudo apt-get install clang-19 lld-19 "
+                        "wasi-libc libc++-19-dev-wasm32 libclang-rt-19-dev-wasm32")
+  endif()
+endif()
+# The checks of the compiler build projects of their own, which read this file again.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES WASM_CLANGXX)
+wasm_clang_c_compiler(${WASM_CLANGXX} wasm_clang)
+set(CMAKE_C_COMPILER ${wasm_clang})
+set(CMAKE_CXX_COMPILER ${WASM_CLANGXX})
 set(CMAKE_C_COMPILER_TARGET wasm32-wasi)
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
 set(CMAKE_SYSROOT /usr)

@@ -16,10 +16,16 @@ void console_write(const char* gbk_text);
 // The same on standard error, in the encoding of where standard error goes.
 void console_write_error(const char* gbk_text);
 
+// Where standard output is a console (a terminal), a line end on it, so that what comes after
+// the program (the shell's prompt) starts on a line of its own; redirected output gets
+// nothing.
+void console_end_line();
+
 // Writes the prompt to standard output, and to the console itself too where standard output
 // goes elsewhere, so that nobody waits without being told; then waits for one key press on
-// the console itself, not on standard input, and discards it. Returns at once when there is
-// no console to read from.
+// the console itself, not on standard input, and discards it, and moves the console's cursor
+// to a new line, as a console's pause does. Returns at once when there is no console to read
+// from.
 void wait_for_key(const char* gbk_prompt);
 
 // Whether the console closes when the program ends: on Windows, a console made for the

@@ -90,6 +90,12 @@ void console_write_error(const char* gbk_text)
     write_converted(stderr, gbk_text);
 }
 
+void console_end_line()
+{
+    if (isatty(STDOUT_FILENO))
+        write_converted(stdout, "\n");
+}
+
 bool console_closes_at_exit()
 {
     // A terminal stays open after the program.

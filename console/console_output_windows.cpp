@@ -56,6 +56,12 @@ void console_write_error(const char* gbk_text)
     write_to(STD_ERROR_HANDLE, stderr, gbk_text);
 }
 
+void console_end_line()
+{
+    if (is_console(GetStdHandle(STD_OUTPUT_HANDLE)))
+        console_write("\n");
+}
+
 bool console_closes_at_exit()
 {
     // A console whose process list holds this program alone was made for it: started by a

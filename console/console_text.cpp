@@ -20,8 +20,11 @@ void console_format(const char* gbk_format, ...)
 
 void keep_message_readable(message_end end)
 {
-    if (!console_closes_at_exit())
+    if (!console_closes_at_exit()) {
+        if (end == message_end::within_line)
+            console_end_line();
         return;
+    }
     if (end == message_end::within_line)
         console_write("\n");
     wait_for_key(TEXT_PRESS_ANY_KEY);

@@ -13,5 +13,6 @@ void console_format(const char* gbk_format, ...);
 enum class message_end { within_line, line_end };
 
 // Where the console closes when the program ends, the key prompt on a line of its own and a
-// key awaited, so that the message before it can be read; elsewhere nothing.
+// key awaited, so that the message before it can be read; elsewhere a message within its
+// line gets a line end where it stands on a console, and nothing else.
 void keep_message_readable(message_end end);

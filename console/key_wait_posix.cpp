@@ -49,4 +49,7 @@ void wait_for_key(const char* gbk_prompt)
         }
     }
     terminal_set_mode(terminal_mode::saved);
+    // The shell's prompt on a line of its own, on the terminal alone: output that goes
+    // elsewhere keeps its bytes.
+    terminal_write("\n", 1);
 }

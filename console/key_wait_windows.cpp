@@ -53,8 +53,8 @@ void read_second_half()
 }
 
 // Output that goes to a file or a pipe would leave the user before a silent console: the
-// prompt goes to the console itself too.
-void show_on_console(const char* gbk_prompt)
+// prompt, and the line end after the key, go to the console itself too.
+void show_on_console(const char* gbk_text)
 {
     if (is_console(GetStdHandle(STD_OUTPUT_HANDLE)))
         return;
@@ -63,7 +63,7 @@ void show_on_console(const char* gbk_prompt)
     if (console == INVALID_HANDLE_VALUE)
         return;
     wchar_t text[WIDE_TEXT];
-    write_wide(console, text, to_wide(gbk_prompt, text));
+    write_wide(console, text, to_wide(gbk_text, text));
     CloseHandle(console);
 }
 
@@ -108,4 +108,8 @@ void wait_for_key(const char* gbk_prompt)
     SetConsoleCtrlHandler(on_console_event, FALSE);
     CloseHandle(console_input);
     console_input = INVALID_HANDLE_VALUE;
+    // The next prompt on a line of its own, on the console alone: output that goes elsewhere
+    // keeps its bytes.
+    console_end_line();
+    show_on_console("\n");
 }

@@ -99,11 +99,26 @@ void restore_and_reraise(int signal_number)
     raise_as_if_unhandled(signal_number);
 }
 
-// The mode the program had set, where it is in the foreground; a program in the background
-// leaves the terminal alone.
+// Whether a program in the background that sets the terminal's mode is stopped for it
+// (SIGTTOU), as it is where that signal has its own action and is not blocked. Where it is
+// ignored or blocked, the system would set the mode under the shell's feet.
+bool background_set_stops()
+{
+    struct sigaction action;
+    sigset_t blocked;
+    if (sigaction(SIGTTOU, nullptr, &action) != 0 || sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0)
+        return false;
+    return action.sa_handler == SIG_DFL && !sigismember(&blocked, SIGTTOU);
+}
+
+// The mode the program had set. In the background, setting it stops the program until it is
+// continued in the foreground, where the set is made: so the wait is in its mode whenever it
+// is in the foreground again, also where it was continued in the background (bg) and the
+// shell's fg sends no SIGCONT to a job that runs. A program whose set would not stop it
+// leaves the terminal alone in the background.
 void reapply_mode()
 {
-    if (terminal.mode != int(terminal_mode::saved) && in_foreground())
+    if (terminal.mode != int(terminal_mode::saved) && (in_foreground() || background_set_stops()))
         apply(terminal_mode(int(terminal.mode)));
 }
 

@@ -34,7 +34,8 @@ enum class terminal_mode {
 
 // Sets a mode, TCSANOW so that what was typed stays. From the background the system stops
 // the program first, until it is in the foreground again. The mode comes back after the
-// program is stopped and continued (the shell puts its own modes on the terminal meanwhile).
+// program is stopped and continued (the shell puts its own modes on the terminal meanwhile):
+// continued in the background, the program stops again until the shell's fg.
 void terminal_set_mode(terminal_mode mode);
 
 // One byte of input, or -1 when none came within the timeout in milliseconds (-1: for

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <fstream>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -117,6 +119,54 @@ TEST(abuse, a_number_of_a_hundred_million_digits_reads_in_constant_memory)
     EXPECT_NE(run.output.find("\n\xd7\xee\xb6\xcc\xd0\xd0\xb3\xcc" "12.000000\n"), std::string::npos);
     EXPECT_LT(run.peak_kb, baseline + 8 * 1024) << "baseline " << baseline << " KiB";
 }
+
+#if !defined(PROGRAM_LAUNCHER)
+// How often the system fell back to small pages where a program asked for a large one, so
+// far: a count of the whole system's.
+long long large_page_fallbacks()
+{
+    std::ifstream counters("/proc/vmstat");
+    std::string name;
+    long long value = 0;
+    while (counters >> name >> value) {
+        if (name == "thp_fault_fallback")
+            return value;
+    }
+    return -1;
+}
+
+// The search's table of twenty cities, 38 MiB, on large pages of 2 MiB: some twenty page
+// faults for it where small pages would take ten thousand, so the run's faults stay in the
+// hundreds. Where the system has no large pages to give, there is nothing to show.
+TEST(abuse, twenty_cities_search_on_large_pages)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' shadow memory takes faults of its own";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizers' shadow memory takes faults of its own";
+#endif
+#endif
+    std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string modes((std::istreambuf_iterator<char>(setting)), std::istreambuf_iterator<char>());
+    if (modes.find("[never]") != std::string::npos || modes.empty())
+        GTEST_SKIP() << "this system gives no large pages";
+    std::string city_file;
+    for (int k = 0; k < 20; ++k) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%d, %d\n", k * 37 % 20, k * k % 11);
+        city_file += line;
+    }
+    temp_folder folder;
+    folder.write("citys.txt", city_file);
+    long long fallbacks = large_page_fallbacks();
+    program_result run = run_program(folder);
+    ASSERT_EQ(run.exit_code, 0);
+    if (run.page_faults >= 1000 && large_page_fallbacks() != fallbacks)
+        GTEST_SKIP() << "the system had no large pages free: " << run.page_faults << " page faults";
+    EXPECT_LT(run.page_faults, 1000);
+}
+#endif
 
 TEST(abuse, cities_can_be_piped_in)
 {

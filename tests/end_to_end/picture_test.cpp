@@ -424,6 +424,42 @@ TEST(tour_picture, draws_every_city_and_the_tour_through_them)
     }
 }
 
+// The picture's size to the pixel: the larger side of the cities' box 800 pixels, a margin
+// of 48 round it (more where the labels need it), at least 360 wide, a band of 40 for the
+// title and 24 more for each further line of it, and a part of a pixel made a whole one.
+TEST(tour_picture, is_as_wide_and_as_tall_as_its_cities_and_title_need)
+{
+    struct size_case {
+        const char* name;
+        std::vector<city> cities;
+        int width, height;
+    };
+    const size_case cases[] = {
+        {"the unit square", {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 896, 936},
+        {"the sample: 610 by 800 pixels of cities", SAMPLE, 706, 936},
+        {"a wide flat box: 8 pixels tall", {{0, 0}, {1000, 10}, {500, 0}, {250, 10}, {750, 0}}, 896, 144},
+        {"a sixth of the width tall: 133.3 pixels", {{0, 0}, {6, 1}}, 896, 270},
+        {"a vertical line: the narrowest picture", {{2, 0}, {2, -30}, {2, 10}}, 360, 936},
+        {"a narrow picture whose length takes a line of its own", {{2, 0}, {2, -3e15}, {2, 1e15}}, 360, 960},
+        {"a length of 301 digits over five lines", {{0, 0}, {1e300, 0}, {0, 1e300}, {1e300, 1e300}}, 896, 1032},
+        {"one city: the start value over eight lines", {{3, 4}}, 360, 304},
+        {"twenty cities on one spot: their column needs a margin of 208", many_at(5, 5, 20), 416, 456},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_folder folder;
+        draw(folder, c.cities);
+        std::string svg = folder.read("tour.svg");
+        char size[128];
+        std::snprintf(size, sizeof size, "width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\"", c.width, c.height, c.width,
+                      c.height);
+        EXPECT_NE(svg.substr(0, svg.find('>')).find(size), std::string::npos) << svg.substr(0, svg.find('>'));
+        image picture = render(folder);
+        EXPECT_EQ(picture.width, c.width);
+        EXPECT_EQ(picture.height, c.height);
+    }
+}
+
 TEST(tour_picture, every_label_stands_inside_the_picture_clear_of_the_rest)
 {
     std::vector<city> cluster = {{0, 0}};

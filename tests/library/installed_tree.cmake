@@ -2,7 +2,9 @@
 # The library as a user finds it after cmake --install --prefix ~/.local: a C++ program
 # built with find_package, a C program built with the flags pkg-config gives, and Debian's
 # python3 importing the module with no setting of its own. HOME is a folder of the test's.
-# Takes BUILD_DIR, WORK, CMAKE, PKG_CONFIG, C_COMPILER, PYTHON, CONSUMERS, GENERATOR.
+# Takes BUILD_DIR, WORK, CMAKE, PKG_CONFIG, C_COMPILER, PYTHON, CONSUMERS, GENERATOR and
+# LIBDIR, the build's folder for libraries under the prefix (lib, or Debian's
+# lib/<multiarch> in a package build).
 file(REMOVE_RECURSE "${WORK}")
 set(home "${WORK}/home")
 set(prefix "${home}/.local")
@@ -26,8 +28,8 @@ run("${CMAKE}" -E env "HOME=${home}" "${CMAKE}" --install "${BUILD_DIR}" --prefi
 
 # The library and what finds it, in the user's prefix.
 foreach(installed include/shortest_tour/shortest_tour.h include/shortest_tour/shortest_tour.hpp
-                  lib/libshortest_tour.so.1 lib/libshortest_tour.a lib/pkgconfig/shortest_tour.pc
-                  lib/cmake/shortest_tour/shortest_tourConfig.cmake)
+                  ${LIBDIR}/libshortest_tour.so.1 ${LIBDIR}/libshortest_tour.a ${LIBDIR}/pkgconfig/shortest_tour.pc
+                  ${LIBDIR}/cmake/shortest_tour/shortest_tourConfig.cmake)
   if(NOT EXISTS "${prefix}/${installed}")
     message(FATAL_ERROR "cmake --install put no ${installed} into ${prefix}")
   endif()
@@ -43,11 +45,11 @@ foreach(program consumer static_consumer)
 endforeach()
 
 # C with pkg-config, run as the user would run it from ~/.local.
-run("${CMAKE}" -E env "PKG_CONFIG_PATH=${prefix}/lib/pkgconfig" "${PKG_CONFIG}" --cflags --libs shortest_tour)
+run("${CMAKE}" -E env "PKG_CONFIG_PATH=${prefix}/${LIBDIR}/pkgconfig" "${PKG_CONFIG}" --cflags --libs shortest_tour)
 string(STRIP "${output}" flags)
 separate_arguments(flags UNIX_COMMAND "${flags}")
 run("${C_COMPILER}" "${CONSUMERS}/pkg_config_consumer.c" ${flags} -o "${WORK}/pkg_config_consumer")
-run("${CMAKE}" -E env "LD_LIBRARY_PATH=${prefix}/lib" "${WORK}/pkg_config_consumer")
+run("${CMAKE}" -E env "LD_LIBRARY_PATH=${prefix}/${LIBDIR}" "${WORK}/pkg_config_consumer")
 expect("${output}" "^walk 2: 0 1 2, library 1.0.0\n$" "the pkg-config program")
 
 # Python: a plain python3, in a folder of its own, with nothing in its environment but the

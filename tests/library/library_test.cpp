@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <future>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <random>
@@ -449,9 +451,26 @@ TEST(library, smaller_tours_embedded_in_larger_walks)
     EXPECT_GT(embedded, 0);
 }
 
+#if !defined(_WIN32) && !defined(UNDER_ADDRESS_SANITIZER)
+// Takes the whole address space of a 32-bit process but for some room, as other storage
+// of a program takes it, and keeps it taken.
+void fill_address_space_but(std::size_t room)
+{
+    constexpr std::size_t BLOCK = std::size_t(16) << 20;
+    static void* taken[4096 / 16];
+    std::size_t count = 0;
+    while (count < std::size(taken) && (taken[count] = std::malloc(BLOCK)) != nullptr)
+        ++count;
+    for (std::size_t freed = 0; freed < room && count > 0; freed += BLOCK)
+        std::free(taken[--count]);
+}
+#endif
+
 // A table that cannot be had is a status, not a crash: in a process whose address space
-// has no room for the table of 24 cities (736 MiB), which then still searches 20 (38 MiB).
-// The sanitizers' own reservations need more address space than any such limit leaves.
+// is too small for the table of 24 cities (736 MiB), which then still searches 20 (38 MiB).
+// On a 32-bit machine that is a process whose other storage leaves less than the table
+// needs: its size is computed without wrapping round, and asked for whole. The sanitizers'
+// own reservations need more address space than any such limit leaves.
 TEST(library, a_table_that_cannot_be_had_is_the_no_memory_status)
 {
 #if defined(_WIN32)
@@ -465,8 +484,20 @@ TEST(library, a_table_that_cannot_be_had_is_the_no_memory_status)
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        int32_t order[SHORTEST_TOUR_MAX_CITIES];
+        double length = 0;
+        // A call without a workspace takes its thread's own, which in this process may hold
+        // the table of an earlier test: so it runs on a thread of its own, started while
+        // there is still room for its stack, once the room for tables is gone.
+        std::promise<void> limited;
+        std::future<void> go = limited.get_future();
+        shortest_tour_status own = SHORTEST_TOUR_OK;
+        std::thread fresh([&] {
+            go.wait();
+            own = shortest_tour_solve_matrix(nullptr, large.data(), 24, 24, 0, SHORTEST_TOUR_OPEN, order, &length);
+        });
         // Room for 200 MiB more than the process holds already, whatever earlier tests in
-        // it left there.
+        // it left there (the tables of their workspaces).
         std::size_t pages = 0;
         if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
             if (std::fscanf(statm, "%zu", &pages) != 1)
@@ -477,24 +508,27 @@ TEST(library, a_table_that_cannot_be_had_is_the_no_memory_status)
         rlimit limit{room, room};
         if (setrlimit(RLIMIT_AS, &limit) != 0)
             _exit(10);
-        // An emulator (qemu) keeps the limit to itself: then there is nothing to test.
+        // An emulator (qemu) keeps the limit to itself: a 32-bit process then fills its
+        // address space instead, and any other has nothing to test.
         void* beyond = std::malloc(std::size_t(600) << 20);
-        if (beyond)
+        if (beyond && sizeof(void*) > 4) {
+            limited.set_value();
+            fresh.join();
             _exit(20);
-        int32_t order[SHORTEST_TOUR_MAX_CITIES];
-        double length = 0;
+        }
+        if (beyond) {
+            std::free(beyond);
+            fill_address_space_but(std::size_t(256) << 20);
+        }
         shortest_tour_solver* solver = shortest_tour_solver_new();
         if (!solver)
             _exit(11);
         if (shortest_tour_solve_matrix(solver, large.data(), 24, 24, 0, SHORTEST_TOUR_CLOSED, order, &length) !=
             SHORTEST_TOUR_NO_MEMORY)
             _exit(12);
-        // The workspace of a new thread, which no earlier search has grown.
-        shortest_tour_status in_thread = SHORTEST_TOUR_OK;
-        std::thread([&] {
-            in_thread = shortest_tour_solve_matrix(nullptr, large.data(), 24, 24, 0, SHORTEST_TOUR_OPEN, order, &length);
-        }).join();
-        if (in_thread != SHORTEST_TOUR_NO_MEMORY)
+        limited.set_value();
+        fresh.join();
+        if (own != SHORTEST_TOUR_NO_MEMORY)
             _exit(13);
         if (shortest_tour_solve_matrix(solver, smaller.data(), 20, 20, 0, SHORTEST_TOUR_CLOSED, order, &length) !=
             SHORTEST_TOUR_OK)

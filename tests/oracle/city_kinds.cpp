@@ -44,6 +44,76 @@ std::vector<city_point> near_one_point(int count, std::mt19937_64& random)
     return points;
 }
 
+// Half the gap from a length to the next double above it, and the double below or above
+// that: steps a sum of the length's size takes or leaves by a hair, and the tie between.
+double half_gap_or_beside(double length, std::mt19937_64& random)
+{
+    double half_gap = (std::nextafter(length, INF) - length) / 2;
+    switch (random() % 3) {
+    case 0: return std::nextafter(half_gap, 0.0);
+    case 1: return half_gap;
+    default: return std::nextafter(half_gap, INF);
+    }
+}
+
+// One city far away sets the length, twice its distance and some: between 2.2 and 3.4
+// times a power of two from 2^-10 to 2^30, so every sum of the length's size lies in the
+// binade of twice the far city's x. The others stand on the spots of a grid of three by
+// three beside the start, one step of the grid apart: half the gap between the doubles of
+// that binade, or a unit in the last place less or more. Every step among them is one to
+// three such half gaps: sums near the length take it or leave it by a hair, and the tie
+// between goes to the even last bit.
+std::vector<city_point> half_gap_steps(int count, std::mt19937_64& random)
+{
+    double far = std::ldexp(1 + double(random() % 512) / 1024, int(random() % 41) - 10);
+    double step = half_gap_or_beside(2 * far, random);
+    std::vector<city_point> points = {{far, far / 2}};
+    for (int k = 1; k < count; ++k)
+        points.push_back({double(random() % 3) * step, double(random() % 3) * step});
+    std::shuffle(points.begin(), points.end(), random);
+    return points;
+}
+
+// Tours that sum to the largest double: cities at 0 and at half the largest double, up to
+// three quarters of its unit in the last place (2^970) apart across the line between, so
+// that every tour that crosses twice sums to the largest double exactly and the limits of
+// its states stand at the largest double itself, whose gap above is no double. In one file
+// of three the far ones stand a few units below half instead: steps next to half the
+// largest double, and tours a few units short of it.
+std::vector<city_point> at_the_largest_double(int count, std::mt19937_64& random)
+{
+    const double half = std::numeric_limits<double>::max() / 2;
+    bool below = random() % 3 == 0;
+    std::vector<city_point> points;
+    for (int k = 0; k < count; ++k) {
+        double units = double(random() % 4);
+        if (k % 3 == 0)
+            points.push_back({0, units * 0x1p968});
+        else if (below)
+            points.push_back({half - units * 0x1p970, 0});
+        else
+            points.push_back({half, units * 0x1p968});
+    }
+    std::shuffle(points.begin(), points.end(), random);
+    return points;
+}
+
+// Lengths on either side of the smallest normal double (2^-1022, where the gap between
+// doubles stops being the smallest subnormal): cities half that from the start and a few
+// smallest subnormals off, or beside it by a few of them.
+std::vector<city_point> across_the_subnormal_edge(int count, std::mt19937_64& random)
+{
+    const double smallest = std::numeric_limits<double>::denorm_min();
+    const double edge = std::numeric_limits<double>::min();
+    std::vector<city_point> points;
+    for (int k = 0; k < count; ++k) {
+        double off = double(int(random() % 9) - 4) * smallest;
+        double beside = double(random() % 4) * smallest;
+        points.push_back(k % 2 ? city_point{edge / 2 + off, beside} : city_point{beside, off > 0 ? off : -off});
+    }
+    return points;
+}
+
 std::vector<city_point> with_infinities(int count, std::mt19937_64& random, bool both_signs)
 {
     std::uniform_real_distribution<double> coordinate(-10, 10);
@@ -127,6 +197,9 @@ const std::vector<city_kind> KINDS = {
          }
          return points;
      }},
+    {"steps of half the gap above the length, and a unit in the last place either side", half_gap_steps},
+    {"lengths at the largest double: steps next to its half", at_the_largest_double},
+    {"lengths across the edge of the subnormals", across_the_subnormal_edge},
     {"infinite coordinates: infinite and not-a-number distances",
      [](int n, std::mt19937_64& r) { return with_infinities(n, r, false); }},
     {"infinities of both signs", [](int n, std::mt19937_64& r) { return with_infinities(n, r, true); }},

@@ -3,7 +3,8 @@
 # (WORK) where the tarball (TARBALL) is unpacked:
 #   PACKAGE=debian: debian/ (DEBIAN_DIR) beside the sources, then dpkg-buildpackage, which
 #     leaves the source package, the package and its debug symbols next to the sources.
-#     The tests are left out of that build: they are this run's.
+#     The tests are left out of that build: they are this run's. BUILD_OPTIONS, where
+#     given, go to DEB_BUILD_OPTIONS too, and then the binary packages alone are built.
 #   PACKAGE=windows: the package preset's workflow, which delivers into build/packages/.
 foreach(variable PACKAGE TARBALL WORK)
   if(NOT DEFINED ${variable})
@@ -22,8 +23,11 @@ if(PACKAGE STREQUAL "debian")
   file(COPY ${TARBALL} DESTINATION ${WORK})
   file(COPY ${DEBIAN_DIR} DESTINATION ${sources})
   # Two jobs, as the other tests run beside it.
-  set(ENV{DEB_BUILD_OPTIONS} "nocheck parallel=2")
+  set(ENV{DEB_BUILD_OPTIONS} "nocheck parallel=2 ${BUILD_OPTIONS}")
   set(build dpkg-buildpackage -us -uc -Pnocheck)
+  if(BUILD_OPTIONS)
+    list(APPEND build -b)
+  endif()
 elseif(PACKAGE STREQUAL "windows")
   set(build ${CMAKE_COMMAND} --workflow --preset package)
 else()

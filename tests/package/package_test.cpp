@@ -204,8 +204,8 @@ TEST(package, is_named_as_the_readme_names_it)
 }
 
 // Debian's places: the documents in the folder named after the package, compressed but for
-// the copyright, with both changelogs; the sample among the examples; a manual page for
-// each program.
+// the copyright, with both changelogs; the sample and its picture among the examples, and
+// the page's screenshot where the README's link finds it; a manual page for each program.
 TEST(package, holds_the_documents_where_debian_keeps_them)
 {
     temp_folder work;
@@ -213,9 +213,12 @@ TEST(package, holds_the_documents_where_debian_keeps_them)
     ASSERT_FALSE(package.empty()) << "no package made";
     unpacked_package unpacked = unpack(work, package);
 
-    EXPECT_EQ(names_in(unpacked.documents), (std::set<std::string>{"README.md.gz", "changelog.gz",
-                                                                   "changelog.Debian.gz", "copyright", "examples"}));
-    EXPECT_EQ(names_in(unpacked.documents / "examples"), (std::set<std::string>{"citys.txt"}));
+    EXPECT_EQ(names_in(unpacked.documents), (std::set<std::string>{"README.md.gz", "changelog.gz", "changelog.Debian.gz",
+                                                                   "copyright", "examples", "doc"}));
+    EXPECT_EQ(names_in(unpacked.documents / "examples"), (std::set<std::string>{"citys.txt", "tour.svg"}));
+    EXPECT_EQ(contents(unpacked.documents / "examples/tour.svg"), contents(SOURCE_DIR "/examples/tour.svg"));
+    EXPECT_EQ(names_in(unpacked.documents / "doc"), (std::set<std::string>{"page.png"}));
+    EXPECT_EQ(contents(unpacked.documents / "doc/page.png"), contents(SOURCE_DIR "/doc/page.png"));
     const std::pair<const char*, const char*> compressed[] = {
         {"README.md.gz", SOURCE_DIR "/README.md"},
         {"changelog.gz", SOURCE_DIR "/doc/changelog"},
@@ -229,6 +232,50 @@ TEST(package, holds_the_documents_where_debian_keeps_them)
     EXPECT_EQ(contents(unpacked.documents / "copyright"), contents(SOURCE_DIR "/debian/copyright"));
     EXPECT_EQ(names_in(unpacked.root / "usr/share/man/man1"),
               (std::set<std::string>{"shortest_tour.1.gz", "tour_picture.1.gz"}));
+}
+
+// Every picture the installed README shows is in the package, where its link leads from
+// the README's folder.
+TEST(package, the_installed_readme_shows_only_pictures_the_package_holds)
+{
+    temp_folder work;
+    fs::path package = the_package();
+    ASSERT_FALSE(package.empty()) << "no package made";
+    unpacked_package unpacked = unpack(work, package);
+    std::string readme =
+        run_program_in(work.path(), GZIP_COMMAND, {"-dc", (unpacked.documents / "README.md.gz").string()}).output;
+    std::regex picture(R"(!\[[^\]]*\]\(([^)]+)\))");
+    int shown = 0;
+    for (auto link = std::sregex_iterator(readme.begin(), readme.end(), picture); link != std::sregex_iterator(); ++link) {
+        ++shown;
+        std::string target = (*link)[1].str();
+        EXPECT_TRUE(fs::is_regular_file(unpacked.documents / target)) << "the README shows " << target;
+    }
+    EXPECT_GT(shown, 0);
+}
+
+// What a Debian user and the archive see of the programs' package: a description that
+// apt search finds by the problem it solves, and the source packages of what the page
+// links statically.
+TEST(package, says_what_it_solves_and_what_it_links_statically)
+{
+    temp_folder work;
+    fs::path package = the_package();
+    ASSERT_FALSE(package.empty()) << "no package made";
+    std::string description = run_program_in(work.path(), DPKG_DEB, {"-f", package.string(), "Description"}).output;
+    EXPECT_NE(description.find("travelling salesman problem"), std::string::npos) << description;
+#ifdef PAGE_FILE
+    std::string linked = run_program_in(work.path(), DPKG_DEB, {"-f", package.string(), "Static-Built-Using"}).output;
+    EXPECT_TRUE(std::regex_search(linked, std::regex(R"(\bwasi-libc \(= [^)]+\))"))) << linked;
+    EXPECT_TRUE(std::regex_search(linked, std::regex(R"(\bllvm-toolchain-[0-9]+ \(= [^)]+\))"))) << linked;
+    for (const auto& entry : fs::directory_iterator(PACKAGE_OUTPUT)) {
+        if (entry.path().filename().string().find("-dbgsym_") == std::string::npos)
+            continue;
+        std::string field = run_program_in(work.path(), DPKG_DEB, {"-f", entry.path().string(), "Static-Built-Using"}).output;
+        EXPECT_EQ(field.find_first_not_of('\n'), std::string::npos)
+            << entry.path().filename() << ": debug symbols link nothing, but say " << field;
+    }
+#endif
 }
 
 // A package of the library's, by the start of its file name.
@@ -418,6 +465,28 @@ TEST(package, man_shows_a_page_for_each_program)
         }
         for (const std::string& said : c.says)
             EXPECT_NE(text.find(said), std::string::npos) << "the page does not say " << said << "\n" << shown.output;
+
+        // At any width no line end breaks a program's name with a hyphen: joined again
+        // where the formatter hyphenated, the text holds the names as often as without.
+        for (const char* width : {"60", "65", "70", "75", "80", "90"}) {
+            SCOPED_TRACE(std::string("MANWIDTH=") + width);
+            std::string output = run_program_in(work.path(), MAN_COMMAND,
+                                                {"-E", "UTF-8", "-l", (unpacked.root / "usr/share/man/man1" / c.page).string()},
+                                                {"LC_ALL=C.UTF-8", std::string("MANWIDTH=") + width})
+                                     .output;
+            // "\u2010" at a line end: the hyphen the formatter breaks a word with.
+            std::string joined = std::regex_replace(output, std::regex("\xe2\x80\x90\n *"), "");
+            std::string apart = std::regex_replace(output, std::regex("\n *"), " ");
+            for (const std::string name : {"shortest_tour", "tour_picture"}) {
+                auto count = [&](const std::string& in) {
+                    std::size_t found = 0;
+                    for (std::size_t at = in.find(name); at != std::string::npos; at = in.find(name, at + 1))
+                        ++found;
+                    return found;
+                };
+                EXPECT_EQ(count(joined), count(apart)) << name << " broken at a line end:\n" << output;
+            }
+        }
     }
 }
 #endif

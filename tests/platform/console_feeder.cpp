@@ -12,7 +12,7 @@
 //   console_feeder <program> ctrl-c         the wait has Ctrl-C as a key: one ends it, status 0
 //   console_feeder <program> shared-console on a console it shares (with the feeder), the
 //                                           program's message of a missing file does not wait
-//                                           for a key
+//                                           for a key, and leaves the cursor on a new line
 #include <windows.h>
 
 #include <cstdio>
@@ -153,6 +153,13 @@ int wmain(int argc, wchar_t** argv)
             return fail("the program waited on a console that stays open");
         if (exit_status(process) != 1)
             return fail("the program did not fail for want of a file");
+        HANDLE output = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+        CONSOLE_SCREEN_BUFFER_INFO screen;
+        if (output == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(output, &screen))
+            return fail("cannot read the console's cursor");
+        if (screen.dwCursorPosition.X != 0)
+            return fail("the program left the cursor within its message");
         std::printf("\nfeeder: ok\n");
         return 0;
     }

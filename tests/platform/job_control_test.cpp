@@ -71,6 +71,76 @@ TEST(job_control, kill_tstp_at_the_key_prompt_stops_it_and_fg_resumes_the_wait)
     EXPECT_TRUE(run.mode_as_at_start());
 }
 
+// Continued in the background (bg) and then given the terminal by a shell's fg, which sends
+// no SIGCONT to a job that runs: the wait stops again in the background as it sets its
+// mode, with the shell's terminal untouched, and fg continues it in its own mode. Stopped
+// during the search, bg lets the search run on to the result first.
+TEST(job_control, kill_tstp_then_bg_then_fg_resumes_the_wait_in_its_own_mode)
+{
+    for (bool during_the_search : {false, true}) {
+        SCOPED_TRACE(during_the_search ? "stopped during the search" : "stopped at the key prompt");
+        terminal_options options;
+        options.job = job_start::foreground;
+        if (during_the_search) {
+            options.city_file = costliest_cities();
+            options.slowed = true;
+        }
+        terminal_run run(options);
+        if (during_the_search)
+            ASSERT_TRUE(run.printed(utf8::START)) << run.screen();
+        else
+            ASSERT_TRUE(run.waiting_for_key()) << run.screen();
+        run.signal(SIGTSTP);
+        expect_stopped_and_quiet(run);
+        long long before = run.times_off_the_processor();
+        run.background();
+        // It runs, and stops again where it sets the wait's mode.
+        auto stopped_again = [&] { return run.times_off_the_processor() > before && run.state() == 'T'; };
+        for (auto end = std::chrono::steady_clock::now() + (during_the_search ? 120s : 10s);
+             std::chrono::steady_clock::now() < end && !stopped_again();)
+            run.printed(utf8::PROMPT, 5ms);
+        ASSERT_TRUE(stopped_again()) << "continued in the background, the wait did not stop: state " << run.state();
+        ASSERT_TRUE(run.printed(utf8::PROMPT)) << run.screen();
+        EXPECT_EQ(run.folder().exists("result.txt"), true);
+        expect_stopped_and_quiet(run);
+        run.foreground();
+        EXPECT_TRUE(comes_into_key_mode(run)) << "after bg and fg the wait echoes and waits for Enter";
+        std::this_thread::sleep_for(200ms);
+        EXPECT_TRUE(run.still_running()) << "the wait ended without a key";
+        run.type("x");
+        EXPECT_TRUE(exited_normally(run.ended_with()));
+        EXPECT_EQ(run.left_unread(), 0) << "the key is read, not echoed or left";
+        EXPECT_TRUE(run.mode_as_at_start());
+    }
+}
+
+// SIGSTOP, which no handler sees, leaves the terminal in the wait's mode; the shell puts its
+// own back as it takes the terminal (bash does, for a job stopped by a signal), and fg's
+// SIGCONT puts the wait's mode back in turn.
+TEST(job_control, kill_stop_then_fg_resumes_the_wait_in_its_own_mode)
+{
+    terminal_options options;
+    options.job = job_start::foreground;
+    terminal_run run(options);
+    ASSERT_TRUE(run.waiting_for_key()) << run.screen();
+    termios line_mode = run.mode();
+    line_mode.c_lflag |= ECHO | ICANON | ISIG | IEXTEN;
+    for (int stop = 1; stop <= 2; ++stop) {
+        SCOPED_TRACE("stop " + std::to_string(stop));
+        run.signal(SIGSTOP);
+        ASSERT_TRUE(run.stopped()) << "state " << run.state();
+        run.set_mode(line_mode);
+        run.foreground();
+        EXPECT_TRUE(comes_into_key_mode(run)) << "after fg the wait echoes and waits for Enter";
+        std::this_thread::sleep_for(200ms);
+        EXPECT_TRUE(run.still_running()) << "the wait ended without a key";
+    }
+    run.type("x");
+    EXPECT_TRUE(exited_normally(run.ended_with()));
+    EXPECT_EQ(run.left_unread(), 0) << "the key is read, not echoed or left";
+    EXPECT_TRUE(run.mode_as_at_start());
+}
+
 // Before the key wait the program has changed nothing on the terminal, and every signal
 // does what it always does: Ctrl-Z stops it where it is, and fg lets it go on.
 TEST(job_control, ctrl_z_before_the_report_stops_it_and_fg_goes_on)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "program_texts.h"
 #include "terminal_run.h"
@@ -27,7 +28,8 @@ TEST(key_wait, waits_for_one_key_without_echo)
     run.type("x");
     EXPECT_TRUE(exited_normally(run.ended_with()));
     std::string shown = run.screen();
-    EXPECT_EQ(shown.substr(shown.find(utf8::PROMPT)), utf8::PROMPT) << "the key is not echoed";
+    EXPECT_EQ(shown.substr(shown.find(utf8::PROMPT)), utf8::PROMPT + "\r\n")
+        << "the key is not echoed, and the cursor goes to a new line";
     EXPECT_TRUE(run.mode_as_at_start());
     EXPECT_EQ(run.left_unread(), 0);
 }
@@ -39,8 +41,8 @@ TEST(key_wait, shows_utf8_text_on_a_utf8_terminal)
     run.type("q");
     ASSERT_TRUE(exited_normally(run.ended_with()));
     const std::string& shown = run.screen();
-    EXPECT_EQ(shown, either_second(shown, with_crlf(utf8_report(false, "4.000000", "00\n01\n03\n02\n")),
-                                   with_crlf(utf8_report(true, "4.000000", "00\n01\n03\n02\n"))));
+    EXPECT_EQ(shown, either_second(shown, with_crlf(utf8_report(false, "4.000000", "00\n01\n03\n02\n") + "\n"),
+                                   with_crlf(utf8_report(true, "4.000000", "00\n01\n03\n02\n") + "\n")));
 }
 
 TEST(key_wait, one_whole_key_ends_it_and_the_next_one_stays_for_the_shell)
@@ -75,6 +77,40 @@ TEST(key_wait, one_whole_key_ends_it_and_the_next_one_stays_for_the_shell)
         run.type(k.bytes + "y");
         EXPECT_TRUE(exited_normally(run.ended_with()));
         EXPECT_EQ(run.left_unread(), 1) << "the key must be read whole, and the y left";
+        EXPECT_TRUE(run.mode_as_at_start());
+    }
+}
+
+// Over a slow link the bytes of one key come tens of milliseconds apart: the wait takes the
+// rest of a character or a sequence begun, so the key is one key and nothing of it is left
+// for the shell. (Escape alone is the one byte that ends the wait unless more follows at
+// once: the test below.)
+TEST(key_wait, a_key_whose_bytes_come_tens_of_milliseconds_apart_is_one_key)
+{
+    struct key {
+        const char* name;
+        std::vector<std::string> parts;  // as they come, 30 ms apart
+    };
+    const key keys[] = {
+        {"a Chinese character in UTF-8", {"\xe4", "\xb8", "\xad"}},
+        {"a four-byte emoji", {"\xf0", "\x9f", "\x98", "\x80"}},
+        {"F5", {"\x1b[", "1", "5", "~"}},
+        {"shift and page down", {"\x1b[", "6", ";", "2", "~"}},
+        {"F1 on the Linux console", {"\x1b[", "[", "A"}},
+        {"F1 as SS3", {"\x1bO", "P"}},
+        {"Alt and a Chinese character", {"\x1b\xe4", "\xb8", "\xad"}},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        terminal_run run;
+        ASSERT_TRUE(run.waiting_for_key());
+        for (std::size_t part = 0; part < k.parts.size(); ++part) {
+            if (part > 0)
+                std::this_thread::sleep_for(30ms);
+            run.type(k.parts[part]);
+        }
+        EXPECT_TRUE(exited_normally(run.ended_with()));
+        EXPECT_EQ(run.left_unread(), 0) << "a part of the key was left for the shell";
         EXPECT_TRUE(run.mode_as_at_start());
     }
 }

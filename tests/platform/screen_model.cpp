@@ -34,7 +34,7 @@ bool screen_model::draw(const std::string& bytes)
     return true;
 }
 
-std::vector<std::string> screen_model::lines() const
+std::vector<std::string> screen_model::every_line(std::size_t& empty_at_top) const
 {
     std::vector<std::string> shown = scrolled_off_;
     for (const auto& row : cells_) {
@@ -45,12 +45,26 @@ std::vector<std::string> screen_model::lines() const
             line.pop_back();
         shown.push_back(line);
     }
-    while (!shown.empty() && shown.back().empty())
+    empty_at_top = 0;
+    while (empty_at_top < shown.size() && shown[empty_at_top].empty())
+        ++empty_at_top;
+    return shown;
+}
+
+std::vector<std::string> screen_model::lines() const
+{
+    std::size_t first;
+    std::vector<std::string> shown = every_line(first);
+    while (shown.size() > first && shown.back().empty())
         shown.pop_back();
-    std::size_t first = 0;
-    while (first < shown.size() && shown[first].empty())
-        ++first;
     return std::vector<std::string>(shown.begin() + long(first), shown.end());
+}
+
+int screen_model::cursor_line() const
+{
+    std::size_t first;
+    every_line(first);
+    return int(scrolled_off_.size()) + row_ - int(first);
 }
 
 std::size_t screen_model::sequence_length(const std::string& bytes, std::size_t k)

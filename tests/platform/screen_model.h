@@ -20,6 +20,10 @@ public:
     // rows at the top and at the bottom left out.
     std::vector<std::string> lines() const;
 
+    // The line the cursor stands on, counted as lines() counts them, and its column.
+    int cursor_line() const;
+    int cursor_column() const { return column_; }
+
     const std::string& unknown() const { return unknown_; }
     const std::set<std::string>& sequences() const { return sequences_; }
 
@@ -31,6 +35,10 @@ private:
 
     // "", "n" or "n;m"; missing numbers stay 1.
     static bool numbers(const std::string& parameters, int& first, int& second);
+
+    // Every line, those scrolled off first, without trailing blanks; and how many empty ones
+    // stand at the top.
+    std::vector<std::string> every_line(std::size_t& empty_at_top) const;
 
     void line_feed();
 

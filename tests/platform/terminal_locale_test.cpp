@@ -20,9 +20,10 @@ const std::string SAME_SECOND[] = {FAKE_CLOCK_PRELOAD, "FAKE_CLOCK_GAP=0",
                                    "ASAN_OPTIONS=verify_asan_link_order=0"};
 
 // The report of the unit square as a terminal receives it, each line end as CR LF: in GBK,
-// and the same in UTF-8.
+// and the same in UTF-8. After the key, the wait ends the line on the terminal.
 const std::string GBK_REPORT = with_crlf(gbk_report(gbk::UNDER_ONE_SECOND, "4.000000", "00\n01\n03\n02\n"));
 const std::string UTF8_REPORT = with_crlf(utf8_report(false, "4.000000", "00\n01\n03\n02\n"));
+const std::string AFTER_THE_KEY = "\r\n";
 const std::string GBK_PROMPT = gbk::PROMPT;
 const std::string UTF8_PROMPT = utf8::PROMPT;
 
@@ -65,7 +66,36 @@ TEST(terminal_locale, the_report_comes_in_the_terminals_character_set)
         ASSERT_TRUE(run.shows(c.report == GBK_REPORT ? GBK_PROMPT : UTF8_PROMPT)) << run.screen();
         run.type("x");
         EXPECT_TRUE(exited_normally(run.ended_with()));
-        EXPECT_EQ(run.screen(), c.report);
+        EXPECT_EQ(run.screen(), c.report + AFTER_THE_KEY);
+    }
+}
+
+// The longest report there is, converted whole: a length of 309 digits, from a city and 19
+// others on one spot 8e307 away, and twenty cities in order. A text the conversion had no
+// room for would reach the terminal as GBK bytes.
+TEST(terminal_locale, the_longest_report_comes_in_utf8_on_a_utf8_terminal)
+{
+    std::string city_file = "0, 0\n";
+    std::string order;
+    for (int k = 1; k < 20; ++k)
+        city_file += "8e307, 0\n";
+    for (int k = 0; k < 20; ++k)
+        order += std::string(1, char('0' + k / 10)) + char('0' + k % 10) + "\n";
+    // 2 * 8e307, exactly.
+    const std::string longest =
+        "1599999999999999977649695616410332434720422694100218220039945717741370536427639015850375426276633706685820684"
+        "8628247384629365076560403365338041523792984635217169106663503000285710463761717034143426597225713802752017632"
+        "2712852864297543325003016991155218743815378766749154225070877620513952042826684000337133568.000000";
+    for (const char* locale : {"LC_ALL=zh_CN.UTF-8", "LC_ALL=C.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        terminal_options options;
+        options.city_file = city_file;
+        options.environment = with({locale}, LOCALES);
+        terminal_run run(options);
+        ASSERT_TRUE(run.shows(UTF8_PROMPT)) << run.screen();
+        run.type("x");
+        EXPECT_TRUE(exited_normally(run.ended_with()));
+        EXPECT_EQ(run.screen(), with_crlf(utf8_report(false, longest, order)) + AFTER_THE_KEY);
     }
 }
 
@@ -93,7 +123,7 @@ TEST(terminal_locale, with_the_report_in_a_file_the_prompt_comes_in_the_terminal
         ASSERT_TRUE(run.shows(c.prompt)) << run.screen();
         run.type("x");
         EXPECT_TRUE(exited_normally(run.ended_with()));
-        EXPECT_EQ(run.screen(), c.prompt);
+        EXPECT_EQ(run.screen(), c.prompt + AFTER_THE_KEY);
         EXPECT_EQ(run.folder().read("report.txt"), gbk_report(gbk::UNDER_ONE_SECOND, "4.000000", "00\n01\n03\n02\n"));
     }
 }

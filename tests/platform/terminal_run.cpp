@@ -311,6 +311,15 @@ void terminal_run::share_a_processor()
     setpriority(PRIO_PROCESS, 0, 19);
 }
 
+bool terminal_run::job_is_stopped(pid_t job)
+{
+    std::ifstream file("/proc/" + std::to_string(job) + "/stat");
+    std::string line;
+    if (!std::getline(file, line) || line.rfind(')') == std::string::npos)
+        return false;
+    return line.substr(line.rfind(')') + 2, 1) == "T";
+}
+
 void terminal_run::run_shell(const terminal_options& options, std::vector<std::string>& environment,
                              std::vector<char*>& argv, int commands, int news)
 {
@@ -340,9 +349,13 @@ void terminal_run::run_shell(const terminal_options& options, std::vector<std::s
             if (read(commands, &said, 1) != 1) {
                 close(commands);
                 commands = -1;
-            } else if (said == 'f') {
-                tcsetpgrp(slave_, job);
-                kill(-job, SIGCONT);
+            } else if (said == 'f' || said == 'b') {
+                // As bash does: fg gives the job the terminal, and either continues it only
+                // where it is stopped; a job that runs gets no SIGCONT.
+                if (said == 'f')
+                    tcsetpgrp(slave_, job);
+                if (job_is_stopped(job))
+                    kill(-job, SIGCONT);
             } else if (said == 's' && read(commands, &said, 1) == 1) {
                 // The job is not waited for before the loop's next turn: it is there.
                 kill(job, int(said));
@@ -367,6 +380,16 @@ void terminal_run::tell_shell(char command)
 {
     if (write(commands_, &command, 1) != 1)
         throw std::runtime_error("no shell to tell");
+}
+
+long long terminal_run::times_off_the_processor() const
+{
+    std::ifstream file("/proc/" + std::to_string(program_pid_) + "/status");
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+            return std::stoll(line.substr(line.find(':') + 1));
+    }
+    return -1;
 }
 
 long long terminal_run::stat_field(int field) const

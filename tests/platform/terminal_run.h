@@ -90,6 +90,10 @@ public:
     // The processor time the program has used so far, in clock ticks.
     long long cpu_ticks() const { return stat_field(14) + stat_field(15); }
 
+    // How often the program has given up the processor so far (to wait, or stopped): where
+    // this grew and the program is stopped, it has run and stopped again.
+    long long times_off_the_processor() const;
+
     // True once the program is stopped.
     bool stopped(std::chrono::milliseconds limit = std::chrono::seconds(10));
 
@@ -99,8 +103,12 @@ public:
     // Writes the named pipe that citys.txt is, and closes it: the end of the city file.
     void feed_city_file(const std::string& bytes);
 
-    // The shell's fg: the job gets the terminal and is continued.
+    // The shell's fg: the job gets the terminal, and is continued where it is stopped (a
+    // job that runs gets no SIGCONT, as from bash).
     void foreground() { tell_shell('f'); }
+
+    // The shell's bg: a stopped job is continued, and stays in the background.
+    void background() { tell_shell('b'); }
 
     // Sends the program a signal, as kill does: through its shell where it has one, which
     // alone knows whether the program is still there to get it.
@@ -146,11 +154,14 @@ private:
     // In the child: a shell of a few lines with job control. It starts the program as a job
     // of its own, in the foreground or the background; takes the terminal back when the job
     // stops, as shells do (leaving its modes as the job left them); gives it back and
-    // continues the job at the test's fg; and ends as the job ended.
+    // continues the job at the test's fg, continues it at bg; and ends as the job ended.
     [[noreturn]] void run_shell(const terminal_options& options, std::vector<std::string>& environment,
                                 std::vector<char*>& argv, int commands, int news);
 
     void tell_shell(char command);
+
+    // In the shell: whether its job is stopped, as the system has it.
+    static bool job_is_stopped(pid_t job);
 
     // A field of the program's line in /proc, counted from 1 as proc(5) counts them; the
     // state as its character.

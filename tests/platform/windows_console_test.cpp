@@ -39,6 +39,16 @@ std::vector<std::string> drawn(terminal_run& run, const terminal_options& option
     return screen.lines();
 }
 
+// After the key the cursor stands at the start of the line below the last text, as the
+// console's pause leaves it, so that the next prompt is not glued to the key prompt.
+void expect_the_cursor_on_a_new_line(terminal_run& run, const terminal_options& options)
+{
+    screen_model screen(options.columns, options.rows);
+    ASSERT_TRUE(screen.draw(run.screen())) << "unknown control sequence: " << screen.unknown();
+    EXPECT_EQ(screen.cursor_column(), 0) << run.screen();
+    EXPECT_EQ(screen.cursor_line(), int(screen.lines().size())) << run.screen();
+}
+
 // The screen's lines as one text, for a search in what the screen shows.
 std::string shown_text(terminal_run& run, const terminal_options& options)
 {
@@ -75,6 +85,7 @@ TEST(windows_console, the_report_reads_right_on_every_code_page)
         ASSERT_TRUE(exited_normally(run.ended_with(30s)));
         std::vector<std::string> lines = drawn(run, options);
         EXPECT_TRUE(lines == square_report(false) || lines == square_report(true)) << run.screen();
+        expect_the_cursor_on_a_new_line(run, options);
     }
 }
 
@@ -92,6 +103,7 @@ TEST(windows_console, where_the_report_goes_to_a_file_the_console_shows_the_prom
         run.type("x");
         ASSERT_TRUE(exited_normally(run.ended_with(30s)));
         EXPECT_EQ(drawn(run, options), std::vector<std::string>{PROMPT}) << run.screen();
+        expect_the_cursor_on_a_new_line(run, options);
         std::string report = run.folder().read("report.txt");
         const std::string square = "00\n01\n03\n02\n";
         EXPECT_EQ(report, either_second(report, with_crlf(gbk_report(gbk::UNDER_ONE_SECOND, "4.000000", square)),
@@ -141,7 +153,8 @@ TEST(windows_console, only_a_key_press_ends_the_wait_and_waiting_input_is_kept)
 
 // Started by a double-click, a program has a console of its own, which closes as it ends:
 // a message that ends the run waits for a key there, as the report does. On a console
-// shared with the program that started it, the message is all, as before.
+// shared with the program that started it, the message is all, with the cursor on a new
+// line after it.
 TEST(windows_console, a_message_waits_for_a_key_where_the_console_closes_with_the_program)
 {
     struct failing_run {

@@ -124,5 +124,6 @@ program_result run_program_in(const std::filesystem::path& folder, const std::st
     if (WIFSIGNALED(status))
         result.signal = WTERMSIG(status);
     result.peak_kb = usage.ru_maxrss;
+    result.page_faults = usage.ru_minflt + usage.ru_majflt;
     return result;
 }

@@ -17,6 +17,7 @@ struct program_result {
     int exit_code = -1;    // -1 when it did not end normally
     int signal = 0;        // the signal that ended it, if one did
     long peak_kb = 0;      // the most memory it held at once
+    long page_faults = 0;  // the pages of memory it touched first, each one a fault
 };
 
 // Where the program's standard output goes.

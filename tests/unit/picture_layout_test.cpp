@@ -6,9 +6,13 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "driver/length_text.h"
+#include "driver/run.h"
 #include "picture/label_place.h"
 #include "picture/tour_layout.h"
 
@@ -336,6 +340,161 @@ TEST(layout_walks, keep_clear_of_the_start_wherever_the_walk_starts)
             }
         }
         EXPECT_EQ(drawn, c.closed ? count : count - 1);
+    }
+}
+
+// The picture of the shortest tour through the cities, laid out as tour_picture lays it
+// out, with its title's words and length.
+struct laid_out {
+    tour_layout view;
+    std::string words, length;
+};
+
+laid_out lay_out_search(const std::vector<city_point>& points)
+{
+    city_table table = {};
+    for (std::size_t k = 0; k < points.size(); ++k)
+        table.city[k] = points[k];
+    table.count = int32_t(points.size());
+    take_cities(table);
+    build_distances();
+    start_search();
+    search_tours(1);
+    laid_out picture;
+    char length[LENGTH_TEXT_SIZE];
+    length_text(best_length, length);
+    picture.length = length;
+    // "N 个城市, 最短行程": N cities, shortest trip
+    char words[64];
+    std::snprintf(words, sizeof words, "%d \xe4\xb8\xaa\xe5\x9f\x8e\xe5\xb8\x82, \xe6\x9c\x80\xe7\x9f\xad\xe8\xa1\x8c\xe7\xa8\x8b",
+                  int(points.size()));
+    picture.words = words;
+    // "00 起点": 00, the start
+    picture.view = lay_out_tour({cities, city_count, best_tour}, words, "00 \xe8\xb5\xb7\xe7\x82\xb9", length);
+    return picture;
+}
+
+// The box of each line of the title, as its text is measured, from the first baseline down.
+std::vector<box> title_lines(const laid_out& picture)
+{
+    const title_break& title = picture.view.title;
+    std::vector<std::string> lines = {picture.words + picture.length.substr(0, std::size_t(title.first))};
+    for (std::size_t at = std::size_t(title.first); at < picture.length.size(); at += std::size_t(title.per_line))
+        lines.push_back(picture.length.substr(at, std::size_t(title.per_line)));
+    std::vector<box> boxes;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        label_place line;
+        line.at = {TITLE_LEFT, TITLE_BASELINE + double(k) * TITLE_LINE};
+        boxes.push_back(text_box(line, measure(lines[k].c_str(), TITLE_SIZE)));
+    }
+    return boxes;
+}
+
+// Every label of a picture: the cities' numbers, and the steps' where there are any.
+struct placed_text {
+    std::string name;
+    box ink;
+};
+
+std::vector<placed_text> labels_of(const tour_layout& view)
+{
+    std::vector<placed_text> labels;
+    for (int32_t city = 0; city < city_count; ++city) {
+        // "00 起点": 00, the start
+        text_size size = measure(city == 0 ? "00 \xe8\xb5\xb7\xe7\x82\xb9" : "00", LABEL_SIZE);
+        labels.push_back({"city " + std::to_string(city), text_box(view.label[city], size)});
+    }
+    for (int32_t k = 0; k < city_count && view.numbered; ++k) {
+        if (view.arrow[k].drawn)
+            labels.push_back({"step " + std::to_string(k + 1),
+                              text_box(view.arrow[k].number, measure(k + 1 < 10 ? "0" : "00", NUMBER_SIZE))});
+    }
+    return labels;
+}
+
+TEST(layout_tour, over_random_city_files_no_label_stands_on_another_or_on_the_title)
+{
+    // Of every count: spread, in tight clusters and on the spots of a small grid (crowds of
+    // dots, whose labels stand in columns), on one line (steps that share ground, so
+    // numbered); each also huge, where the length of hundreds of digits takes several
+    // lines of the title.
+    std::mt19937_64 random(3201);
+    int numbered = 0, several_lines = 0, crowded = 0;
+    for (int file = 0; file < 300; ++file) {
+        int count = 1 + file % 20;
+        int kind = file / 20 % 4;
+        bool huge = file / 80 % 2 == 1;
+        double scale = huge ? std::pow(10.0, double(280 + file % 27)) : std::pow(10.0, double(file % 7 - 3));
+        std::uniform_real_distribution<double> unit(0, 1);
+        std::vector<city_point> points;
+        for (int k = 0; k < count; ++k) {
+            double x = unit(random), y = unit(random);
+            if (kind == 1)  // three tight clusters, one at the top
+                x = k % 3 + x * 1e-3, y = k % 3 * 0.5 + y * 1e-3;
+            if (kind == 2)  // one line, out and back
+                y = 0.25;
+            if (kind == 3)  // six spots of a grid
+                x = double(k % 3), y = double(k % 2);
+            points.push_back({x * scale, y * scale});
+        }
+        crowded += kind % 2 && count > 6;
+        SCOPED_TRACE("file " + std::to_string(file) + ": " + std::to_string(count) + " cities of kind " +
+                     std::to_string(kind));
+        laid_out picture = lay_out_search(points);
+        const tour_layout& view = picture.view;
+        numbered += view.numbered;
+        several_lines += view.title.lines > 1;
+        std::vector<box> title = title_lines(picture);
+        std::vector<placed_text> labels = labels_of(view);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const box& b = labels[i].ink;
+            EXPECT_TRUE(b.left >= 0 && b.top >= 0 && b.right <= view.width && b.bottom <= view.height)
+                << labels[i].name << " outside the picture";
+            for (std::size_t line = 0; line < title.size(); ++line)
+                EXPECT_FALSE(overlap(b, title[line])) << labels[i].name << " on line " << line + 1 << " of the title";
+            for (std::size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(overlap(b, labels[j].ink)) << labels[i].name << " on " << labels[j].name;
+        }
+        if (HasFailure())
+            break;
+    }
+    // The kinds gave what they are there for, where all files were laid out.
+    if (!HasFailure()) {
+        EXPECT_GT(numbered, 20);
+        EXPECT_GT(several_lines, 100);
+        EXPECT_GT(crowded, 80);
+    }
+}
+
+// Dots drawn over one another are one crowd, whose labels stand one under the other; dots
+// exactly one dot-width apart touch without that, and each label stands beside its own.
+TEST(layout_tour, dots_one_dot_width_apart_are_two_and_closer_ones_a_crowd)
+{
+    struct apart_case {
+        const char* name;
+        double apart;  // in pixels: the box of the cities is 800 pixels wide
+        bool crowd;
+    };
+    const apart_case cases[] = {
+        {"one dot-width apart", 8, false},
+        {"an eighth of a pixel closer", 7.875, true},
+        {"on one spot", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        laid_out picture = lay_out_search({{0, 0}, {800 - c.apart, 400}, {800, 400}});
+        const tour_layout& view = picture.view;
+        EXPECT_EQ(view.city[2].x - view.city[1].x, c.apart);
+        bool column = view.label[1].leader && view.label[2].leader && view.label[1].at.x == view.label[2].at.x &&
+                      view.label[2].at.y > view.label[1].at.y;
+        EXPECT_EQ(column, c.crowd);
+        if (!c.crowd) {
+            EXPECT_FALSE(view.label[1].leader && view.label[2].leader) << "both stand off their dots";
+        }
+        std::vector<placed_text> labels = labels_of(view);
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            for (std::size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(overlap(labels[i].ink, labels[j].ink)) << labels[i].name << " on " << labels[j].name;
     }
 }
 
