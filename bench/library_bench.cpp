@@ -124,22 +124,26 @@ void twenty_cities(int runs)
 }
 
 // 64 matrices of 20 cities: one thread after another, then a thread on every core, each
-// in its own workspace, new for each round as the Python module's solve_many makes them.
+// in its own workspace: new for each round, as the Python module's solve_many makes them,
+// and kept from round to round, as a program that keeps its solvers has them.
 void many_at_once(int rounds)
 {
     std::mt19937_64 random(64);
     std::vector<std::vector<double>> matrices;
     for (int k = 0; k < 64; ++k)
         matrices.push_back(matrix_of(city_kind_named("random reals").make(20, random)));
-    auto solve_all = [&](int threads) {
+    // A null solver: each new thread searches in a new workspace of its own. Given
+    // workspaces, thread t keeps workspaces[t] from one round to the next.
+    auto solve_all = [&](int threads, const std::vector<shortest_tour_solver*>& workspaces) {
         std::atomic<int> next{0};
         std::vector<std::thread> pool;
         for (int t = 0; t < threads; ++t) {
-            pool.emplace_back([&] {
+            shortest_tour_solver* solver = workspaces.empty() ? nullptr : workspaces[std::size_t(t)];
+            pool.emplace_back([&, solver] {
                 int32_t order[SHORTEST_TOUR_MAX_CITIES];
                 double length;
                 for (int k = next++; k < int(matrices.size()); k = next++)
-                    shortest_tour_solve_matrix(nullptr, matrices[std::size_t(k)].data(), 20, 20, 0,
+                    shortest_tour_solve_matrix(solver, matrices[std::size_t(k)].data(), 20, 20, 0,
                                                SHORTEST_TOUR_CLOSED, order, &length);
             });
         }
@@ -147,14 +151,23 @@ void many_at_once(int rounds)
             thread.join();
     };
     int cores = cores_given();
-    double one = fastest(rounds, [&] { solve_all(1); });
+    std::vector<shortest_tour_solver*> kept;
+    for (int t = 0; t < cores; ++t)
+        kept.push_back(shortest_tour_solver_new());
+    double one = fastest(rounds, [&] { solve_all(1, {}); });
+    double one_kept = fastest(rounds, [&] { solve_all(1, kept); });
     run_on_every_core();
-    double all = fastest(rounds, [&] { solve_all(cores); });
+    double all = fastest(rounds, [&] { solve_all(cores, {}); });
+    solve_all(cores, kept);  // each kept workspace searches once before it is timed
+    double all_kept = fastest(rounds, [&] { solve_all(cores, kept); });
     run_on_one_core();
-    double speedup = one / all;
-    std::printf("\n64 matrices of 20 cities (fastest of %d): one thread %.1f ms, %d threads %.1f ms: %.2f times as "
-                "fast, %.2f of %d times\n",
-                rounds, one * 1e3, cores, all * 1e3, speedup, speedup / cores, cores);
+    for (shortest_tour_solver* solver : kept)
+        shortest_tour_solver_free(solver);
+    std::printf("\n64 matrices of 20 cities (fastest of %d), one thread beside %d:\n", rounds, cores);
+    std::printf("  new workspaces:  %.1f ms, %.1f ms: %.2f times as fast, %.2f of %d times\n", one * 1e3, all * 1e3,
+                one / all, one / all / cores, cores);
+    std::printf("  kept workspaces: %.1f ms, %.1f ms: %.2f times as fast, %.2f of %d times\n", one_kept * 1e3,
+                all_kept * 1e3, one_kept / all_kept, one_kept / all_kept / cores, cores);
 }
 
 // Two searches of n cities in the thread's workspace, and what they took: the status, the
