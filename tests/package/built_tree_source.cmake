@@ -14,13 +14,7 @@ string(REGEX REPLACE "^shortest-tour_([^_]+)\\.orig\\.tar\\.xz$" "shortest-tour-
 set(sources "${WORK}/${folder}")
 file(COPY "${DEBIAN_DIR}" DESTINATION "${sources}")
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${ARGN}\nfailed (${status}):\n${out}\n${err}")
-  endif()
-  set(output "${out}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/../support/run_or_fail.cmake")
 
 # The program alone, without the page and its WebAssembly build, which change nothing here.
 execute_process(COMMAND "${CMAKE}" --preset release -DPAGE=OFF WORKING_DIRECTORY "${sources}"
