@@ -48,6 +48,24 @@ void expect_stopped_and_quiet(terminal_run& run)
     EXPECT_EQ(run.cpu_ticks(), before) << "a stopped program uses no processor time";
 }
 
+// Given the terminal again by fg: back in the key wait's mode, and still waiting.
+void expect_the_wait_back_after_fg(terminal_run& run, const char* after)
+{
+    run.foreground();
+    EXPECT_TRUE(comes_into_key_mode(run)) << "after " << after << " the wait echoes and waits for Enter";
+    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(run.still_running()) << "the wait ended without a key";
+}
+
+// One key ends the wait: the program exits, the key read, the terminal as it found it.
+void expect_a_key_to_end_it(terminal_run& run)
+{
+    run.type("x");
+    EXPECT_TRUE(exited_normally(run.ended_with()));
+    EXPECT_EQ(run.left_unread(), 0) << "the key is read, not echoed or left";
+    EXPECT_TRUE(run.mode_as_at_start());
+}
+
 TEST(job_control, kill_tstp_at_the_key_prompt_stops_it_and_fg_resumes_the_wait)
 {
     terminal_options options;
@@ -59,16 +77,10 @@ TEST(job_control, kill_tstp_at_the_key_prompt_stops_it_and_fg_resumes_the_wait)
         SCOPED_TRACE("stop " + std::to_string(stop));
         run.signal(SIGTSTP);
         expect_stopped_and_quiet(run);
-        run.foreground();
-        EXPECT_TRUE(comes_into_key_mode(run)) << "after fg the wait echoes and waits for Enter";
-        std::this_thread::sleep_for(200ms);
-        EXPECT_TRUE(run.still_running()) << "the wait ended without a key";
+        expect_the_wait_back_after_fg(run, "fg");
         EXPECT_NE(run.state(), 'R') << "it waits without using the processor";
     }
-    run.type("x");
-    EXPECT_TRUE(exited_normally(run.ended_with()));
-    EXPECT_EQ(run.left_unread(), 0) << "the key is read, not echoed or left";
-    EXPECT_TRUE(run.mode_as_at_start());
+    expect_a_key_to_end_it(run);
 }
 
 // Continued in the background (bg) and then given the terminal by a shell's fg, which sends
@@ -103,14 +115,8 @@ TEST(job_control, kill_tstp_then_bg_then_fg_resumes_the_wait_in_its_own_mode)
         ASSERT_TRUE(run.printed(utf8::PROMPT)) << run.screen();
         EXPECT_EQ(run.folder().exists("result.txt"), true);
         expect_stopped_and_quiet(run);
-        run.foreground();
-        EXPECT_TRUE(comes_into_key_mode(run)) << "after bg and fg the wait echoes and waits for Enter";
-        std::this_thread::sleep_for(200ms);
-        EXPECT_TRUE(run.still_running()) << "the wait ended without a key";
-        run.type("x");
-        EXPECT_TRUE(exited_normally(run.ended_with()));
-        EXPECT_EQ(run.left_unread(), 0) << "the key is read, not echoed or left";
-        EXPECT_TRUE(run.mode_as_at_start());
+        expect_the_wait_back_after_fg(run, "bg and fg");
+        expect_a_key_to_end_it(run);
     }
 }
 
@@ -130,15 +136,9 @@ TEST(job_control, kill_stop_then_fg_resumes_the_wait_in_its_own_mode)
         run.signal(SIGSTOP);
         ASSERT_TRUE(run.stopped()) << "state " << run.state();
         run.set_mode(line_mode);
-        run.foreground();
-        EXPECT_TRUE(comes_into_key_mode(run)) << "after fg the wait echoes and waits for Enter";
-        std::this_thread::sleep_for(200ms);
-        EXPECT_TRUE(run.still_running()) << "the wait ended without a key";
+        expect_the_wait_back_after_fg(run, "fg");
     }
-    run.type("x");
-    EXPECT_TRUE(exited_normally(run.ended_with()));
-    EXPECT_EQ(run.left_unread(), 0) << "the key is read, not echoed or left";
-    EXPECT_TRUE(run.mode_as_at_start());
+    expect_a_key_to_end_it(run);
 }
 
 // Before the key wait the program has changed nothing on the terminal, and every signal
